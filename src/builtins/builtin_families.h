@@ -1,0 +1,12 @@
+#pragma once
+// Each family of built-ins lists its handlers here; the engine's table takes
+// every family's bindings and fills in its rows by name.
+#include <span>
+#include "engine/builtin_handler.h"
+
+namespace wexlar {
+
+std::span<const BuiltinBinding> stringBuiltinBindings();  // builtins/string_builtins.cpp
+std::span<const BuiltinBinding> mathBuiltinBindings();    // builtins/math_builtins.cpp
+
+}  // namespace wexlar
