@@ -1,0 +1,23 @@
+#pragma once
+// Macros: the read-only `@name` values of expressions (error code, clock,
+// folders, system information, show-state constants, a few characters), and
+// the `@`-variables that the engine publishes as globals.
+#include <string_view>
+
+namespace wexlar {
+
+class Engine;
+class Variant;
+struct Token;
+
+// Evaluates the Macro token `macroToken` into `out`. Returns 0, or reports
+// error 134 "Unknown macro." at the token's column and returns 1.
+int evaluateMacro(Engine& engine, const Token& macroToken, Variant& out);
+
+// Same lookup by bare name (without '@'), reporting nothing: returns 0 with
+// the value, or 1 when the name is neither a macro nor an `@`-variable. Used
+// for `@name@` inside expanded string literals, where an unknown name simply
+// produces nothing.
+int lookupMacro(Engine& engine, std::string_view name, Variant& out);
+
+}  // namespace wexlar
