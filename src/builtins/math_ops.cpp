@@ -1,0 +1,95 @@
+// Rounding, remainders, shifts and locale-free number reading.
+#include "builtins/math_ops.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+
+namespace wexlar {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t skipBlanks(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && isBlank(text[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
+double roundToDecimals(double x, int decimals) {
+  const double factor = std::pow(10.0, decimals);
+  return x >= 0 ? std::floor(x * factor + 0.5) / factor : std::ceil(x * factor - 0.5) / factor;
+}
+
+double truncatedRemainder(double a, double b) {
+  if (b == 0) return std::numeric_limits<double>::quiet_NaN();
+  return std::fmod(a, b);  // fmod keeps the sign of a and truncates the quotient
+}
+
+std::int32_t bitShift(std::int32_t value, std::int32_t shift) {
+  if (shift > 0) return value >> (shift % 32);  // arithmetic on signed values (C++20)
+  if (shift < 0) {
+    const unsigned amount = static_cast<unsigned>(-static_cast<std::int64_t>(shift) % 32);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value) << amount);
+  }
+  return value;
+}
+
+double arcSine(double x) { return std::atan2(x, std::sqrt(1 - x * x)); }
+
+double arcCosine(double x) {
+  if (x == -1.0) return std::numbers::pi;
+  return 2 * std::atan(std::sqrt((1 - x) / (1 + x)));
+}
+
+double parseLeadingDouble(std::string_view text) {
+  std::size_t i = skipBlanks(text);
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  // Measure the longest prefix that reads as [digits][.digits][e[sign]digits].
+  const std::size_t start = i;
+  std::size_t mantissaDigits = 0;
+  while (i < text.size() && isDigit(text[i])) ++i, ++mantissaDigits;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    while (i < text.size() && isDigit(text[i])) ++i, ++mantissaDigits;
+  }
+  if (mantissaDigits == 0) return 0.0;
+  std::size_t end = i;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && isDigit(text[j])) {
+      while (j < text.size() && isDigit(text[j])) ++j;
+      end = j;
+    }
+  }
+  double value = 0.0;
+  const auto [ptr, ec] = std::from_chars(text.data() + start, text.data() + end, value);
+  if (ec == std::errc::result_out_of_range) {
+    // Overflow gives infinity, underflow zero, as the C library's reading does.
+    const std::string_view digits = text.substr(start, end - start);
+    const std::size_t e = digits.find_first_of("eE");
+    const bool negativeExponent = e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-';
+    value = negativeExponent ? 0.0 : std::numeric_limits<double>::infinity();
+  }
+  (void)ptr;
+  return negative ? -value : value;
+}
+
+std::int64_t parseLeadingInteger(std::string_view text) {
+  std::size_t i = skipBlanks(text);
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  std::uint64_t value = 0;
+  for (; i < text.size() && isDigit(text[i]); ++i) value = value * 10 + static_cast<unsigned>(text[i] - '0');
+  return static_cast<std::int64_t>(negative ? 0 - value : value);
+}
+
+}  // namespace wexlar
