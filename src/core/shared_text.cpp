@@ -1,0 +1,54 @@
+#include "core/shared_text.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace wexlar {
+
+SharedText::Block* SharedText::allocate(std::size_t capacity) {
+  if (capacity > std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
+  void* memory = std::malloc(sizeof(Block) + capacity);
+  if (!memory) throw std::bad_alloc();
+  auto* block = static_cast<Block*>(memory);
+  block->refs = 1;
+  block->length = 0;
+  block->capacity = static_cast<uint32_t>(capacity);
+  return block;
+}
+
+void SharedText::deallocate(Block* block) noexcept { std::free(block); }
+
+SharedText SharedText::make(std::string_view text, std::size_t capacity) {
+  if (capacity < text.size() + 1) capacity = text.size() + 1;
+  SharedText result;
+  result.block_ = allocate(capacity);
+  if (!text.empty()) std::memcpy(data(result.block_), text.data(), text.size());
+  data(result.block_)[text.size()] = '\0';
+  result.block_->length = static_cast<uint32_t>(text.size());
+  return result;
+}
+
+void SharedText::append(std::string_view text) {
+  const std::size_t oldLength = length();
+  const std::size_t joined = oldLength + text.size();
+  if (isUnique() && joined + 1 <= block_->capacity) {
+    // The appended bytes land after the old text, so even a view of this very
+    // buffer is read before it could be overwritten.
+    if (!text.empty()) std::memmove(data(block_) + oldLength, text.data(), text.size());
+    data(block_)[joined] = '\0';
+    block_->length = static_cast<uint32_t>(joined);
+    return;
+  }
+  // Growing to twice the joined length keeps repeated appends amortised O(1).
+  Block* grown = allocate(2 * joined + 1);
+  if (oldLength) std::memcpy(data(grown), data(block_), oldLength);
+  if (!text.empty()) std::memcpy(data(grown) + oldLength, text.data(), text.size());
+  data(grown)[joined] = '\0';
+  grown->length = static_cast<uint32_t>(joined);
+  release();  // after the copy: `text` may have pointed into the old buffer
+  block_ = grown;
+}
+
+}  // namespace wexlar

@@ -1,0 +1,171 @@
+#include "core/variant.h"
+
+#include <memory>
+
+#include "core/array_value.h"
+#include "core/number_text.h"
+
+namespace wexlar {
+
+Variant::Variant(std::string_view text) : type_(VariantType::String) {
+  value_.i64 = 0;
+  if (!text.empty()) text_ = SharedText::make(text);
+}
+
+Variant::Variant(const Variant& other) : value_(other.value_), type_(other.type_) {
+  // A number's cached text is not carried over; a string shares its buffer.
+  if (type_ == VariantType::String) {
+    text_ = other.text_;
+  } else if (type_ == VariantType::Array) {
+    value_.array = std::make_unique<ArrayValue>(*other.value_.array).release();
+  }
+}
+
+Variant& Variant::operator=(Variant&& other) noexcept {
+  if (this == &other) return *this;
+  // `other` may be an element of our own array: take its contents before the
+  // array is destroyed.
+  ArrayValue* oldArray = type_ == VariantType::Array ? value_.array : nullptr;
+  value_ = other.value_;
+  text_ = std::move(other.text_);
+  type_ = other.type_;
+  other.type_ = VariantType::Int32;
+  other.value_.i64 = 0;
+  std::unique_ptr<ArrayValue> dropped(oldArray);
+  return *this;
+}
+
+void Variant::destroyArray() noexcept {
+  std::unique_ptr<ArrayValue> dropped(value_.array);
+  value_.array = nullptr;
+}
+
+void Variant::setString(std::string_view text) {
+  // Build first: `text` may be this Variant's own text or live inside its array.
+  SharedText fresh = text.empty() ? SharedText() : SharedText::make(text);
+  dropContents();
+  text_ = std::move(fresh);
+  value_.i64 = 0;
+  type_ = VariantType::String;
+}
+
+void Variant::setArray(ArrayValue&& array) {
+  auto owned = std::make_unique<ArrayValue>(std::move(array));
+  dropContents();
+  value_.array = owned.release();
+  type_ = VariantType::Array;
+}
+
+ArrayValue& Variant::makeArray() {
+  if (type_ != VariantType::Array) setArray(ArrayValue());
+  return *value_.array;
+}
+
+void Variant::copyFrom(const Variant& other) {
+  if (this == &other) return;
+  if (type_ != VariantType::Array && other.type_ != VariantType::String &&
+      other.type_ != VariantType::Array) {
+    // Plain values: no buffer to share and nothing deep to copy.
+    text_.reset();
+    value_ = other.value_;
+    type_ = other.type_;
+    return;
+  }
+  // Copy first: `other` may live inside the array this Variant is about to drop.
+  Variant copy(other);
+  *this = std::move(copy);
+}
+
+void Variant::swap(Variant& other) noexcept {
+  std::swap(value_, other.value_);
+  std::swap(text_, other.text_);
+  std::swap(type_, other.type_);
+}
+
+std::string_view Variant::toText() const {
+  if (text_ || type_ == VariantType::String) return {text_.c_str(), text_.length()};
+  if (type_ == VariantType::Array || type_ == VariantType::Reference) return {"", 0};
+  fillTextCache();
+  return {text_.c_str(), text_.length()};
+}
+
+void Variant::fillTextCache() const {
+  char buffer[kNumberTextSize];
+  std::size_t length = 0;
+  switch (type_) {
+    case VariantType::Int32: length = formatInteger(value_.i32, buffer); break;
+    case VariantType::Int64: length = formatInteger(value_.i64, buffer); break;
+    case VariantType::Double: length = formatDouble(value_.d, buffer); break;
+    case VariantType::Handle: length = formatPointer(value_.handle, buffer); break;
+    default: return;
+  }
+  text_ = SharedText::make(std::string_view(buffer, length));
+}
+
+double Variant::toDouble() const noexcept {
+  switch (type_) {
+    case VariantType::Int32: return value_.i32;
+    case VariantType::Int64: return static_cast<double>(value_.i64);
+    case VariantType::Double: return value_.d;
+    case VariantType::String: return textToDouble(text_.view());
+    default: return 0.0;
+  }
+}
+
+int32_t Variant::toInt32() const noexcept {
+  switch (type_) {
+    case VariantType::Int32: return value_.i32;
+    case VariantType::Int64: return static_cast<int32_t>(value_.i64);
+    case VariantType::Double: return static_cast<int32_t>(truncateToInt64(value_.d));
+    case VariantType::String: return textToInt32(text_.view());
+    default: return 0;
+  }
+}
+
+int64_t Variant::toInt64() const noexcept {
+  switch (type_) {
+    case VariantType::Int32: return value_.i32;
+    case VariantType::Int64: return value_.i64;
+    case VariantType::Double: return truncateToInt64(value_.d);
+    case VariantType::String: return textToInt64(text_.view());
+    default: return 0;
+  }
+}
+
+bool Variant::isTrue() const noexcept {
+  switch (type_) {
+    case VariantType::Int32: return value_.i32 != 0;
+    case VariantType::Int64: return value_.i64 != 0;
+    case VariantType::Double: return value_.d < 0.0 || value_.d > 0.0;  // NaN is false
+    case VariantType::String: return text_.length() != 0;
+    case VariantType::Handle: return value_.handle != nullptr;
+    default: return false;
+  }
+}
+
+void Variant::makeDouble() {
+  if (type_ != VariantType::Double) setDouble(toDouble());
+}
+
+void Variant::makeInt32() {
+  if (type_ != VariantType::Int32) setInt32(toInt32());
+}
+
+void Variant::makeString() {
+  switch (type_) {
+    case VariantType::String:
+      return;
+    case VariantType::Array:
+    case VariantType::Reference:
+      reset();
+      break;
+    default:
+      // The cached string form becomes the value.
+      if (!text_) fillTextCache();
+      break;
+  }
+  value_.i64 = 0;
+  type_ = VariantType::String;
+}
+
+}  // namespace wexlar

@@ -1,0 +1,178 @@
+#pragma once
+// Variant: the one value type of the script language. It holds an Int32, Int64,
+// Double, String, Array, Reference (a non-owning pointer to another Variant, used
+// while a ByRef argument travels into a call) or Handle, converts itself on
+// demand and implements the operators the expression evaluator applies.
+//
+// Strings share their buffer between copies (copy-on-write). A number's string
+// form is computed once and kept until the value changes. Arrays are owned and
+// copied deeply.
+//
+// Text forms of non-finite doubles: "1.#INF", "-1.#INF", and "-1.#IND" for every
+// not-a-number. A Handle shows as 16 upper-case hexadecimal digits.
+#include <cstdint>
+#include <string_view>
+
+#include "core/shared_text.h"
+
+namespace wexlar {
+
+class ArrayValue;
+
+// The codes are visible to scripts (VarType) and must not change.
+enum class VariantType : int32_t {
+  Int32 = 1,
+  Int64 = 2,
+  Double = 3,
+  String = 4,
+  Array = 5,
+  Reference = 6,
+  Handle = 7,
+};
+
+class Variant {
+ public:
+  Variant() noexcept { value_.i64 = 0; }
+  explicit Variant(int32_t v) noexcept { value_.i64 = 0; value_.i32 = v; }
+  explicit Variant(int64_t v) noexcept : type_(VariantType::Int64) { value_.i64 = v; }
+  explicit Variant(double v) noexcept : type_(VariantType::Double) { value_.d = v; }
+  explicit Variant(std::string_view text);
+  explicit Variant(const char* text) : Variant(std::string_view(text ? text : "")) {}
+  Variant(const Variant& other);
+  Variant(Variant&& other) noexcept : value_(other.value_), text_(std::move(other.text_)), type_(other.type_) {
+    other.type_ = VariantType::Int32;
+    other.value_.i64 = 0;
+  }
+  Variant& operator=(const Variant& other) {
+    copyFrom(other);
+    return *this;
+  }
+  Variant& operator=(Variant&& other) noexcept;
+  ~Variant() {
+    if (type_ == VariantType::Array) destroyArray();
+  }
+
+  VariantType type() const noexcept { return type_; }
+
+  // --- assignment: each frees the previous contents first ---
+  void setInt32(int32_t v) noexcept {
+    dropContents();
+    value_.i32 = v;
+    type_ = VariantType::Int32;
+  }
+  void setInt64(int64_t v) noexcept {
+    dropContents();
+    value_.i64 = v;
+    type_ = VariantType::Int64;
+  }
+  void setDouble(double v) noexcept {
+    dropContents();
+    value_.d = v;
+    type_ = VariantType::Double;
+  }
+  void setString(std::string_view text);
+  void setHandle(void* handle) noexcept {
+    dropContents();
+    value_.handle = handle;
+    type_ = VariantType::Handle;
+  }
+  void setReference(Variant* target) noexcept {
+    dropContents();
+    value_.reference = target;
+    type_ = VariantType::Reference;
+  }
+  // Takes over `array` (moved, not copied).
+  void setArray(ArrayValue&& array);
+  // Unless already an Array: reset and own a new array object without shape.
+  // Returns the (possibly existing) array object.
+  ArrayValue& makeArray();
+  // Int32 0, no text, no array.
+  void reset() noexcept {
+    dropContents();
+    value_.i64 = 0;
+    type_ = VariantType::Int32;
+  }
+  // Deep copy; copying onto itself does nothing.
+  void copyFrom(const Variant& other);
+  void swap(Variant& other) noexcept;
+
+  // --- queries ---
+  // The string form; for a String its own text. The view stays valid until
+  // this Variant changes and always ends in a NUL (see c_str()).
+  std::string_view toText() const;
+  const char* c_str() const { return toText().data(); }
+  double toDouble() const noexcept;
+  int32_t toInt32() const noexcept;
+  int64_t toInt64() const noexcept;
+  bool isTrue() const noexcept;
+
+  bool isInt32() const noexcept { return type_ == VariantType::Int32; }
+  bool isInt64() const noexcept { return type_ == VariantType::Int64; }
+  bool isDouble() const noexcept { return type_ == VariantType::Double; }
+  bool isInteger() const noexcept { return type_ == VariantType::Int32 || type_ == VariantType::Int64; }
+  bool isNumber() const noexcept {
+    return type_ == VariantType::Int32 || type_ == VariantType::Int64 || type_ == VariantType::Double;
+  }
+  bool isString() const noexcept { return type_ == VariantType::String; }
+  bool isArray() const noexcept { return type_ == VariantType::Array; }
+  bool isHandle() const noexcept { return type_ == VariantType::Handle; }
+  bool isReference() const noexcept { return type_ == VariantType::Reference; }
+  void* asHandle() const noexcept { return type_ == VariantType::Handle ? value_.handle : nullptr; }
+  Variant* asReference() const noexcept {
+    return type_ == VariantType::Reference ? value_.reference : nullptr;
+  }
+  ArrayValue* asArray() noexcept { return type_ == VariantType::Array ? value_.array : nullptr; }
+  const ArrayValue* asArray() const noexcept {
+    return type_ == VariantType::Array ? value_.array : nullptr;
+  }
+
+  // Raw field access for fast paths; only meaningful when type() matches.
+  int32_t int32Value() const noexcept { return value_.i32; }
+  int64_t int64Value() const noexcept { return value_.i64; }
+  double doubleValue() const noexcept { return value_.d; }
+
+  // --- in-place conversions ---
+  void makeDouble();
+  void makeInt32();
+  void makeString();
+
+  // --- operators: the left operand is this Variant and receives the result ---
+  void add(const Variant& right);
+  void subtract(const Variant& right);
+  void multiply(const Variant& right);
+  void divide(const Variant& right);
+  void concat(const Variant& right);
+  // Like concat with a String operand holding `text`.
+  void appendText(std::string_view text);
+  void logicalNot();
+
+  bool looseEquals(const Variant& right) const;
+  bool strictEquals(const Variant& right) const;
+  bool greaterThan(const Variant& right) const;
+  bool lessThan(const Variant& right) const;
+
+ private:
+  union Value {
+    int32_t i32;
+    int64_t i64;
+    double d;
+    void* handle;
+    Variant* reference;
+    ArrayValue* array;
+  };
+
+  // Frees the text (value or cache) and the array, leaving the type field stale.
+  void dropContents() noexcept {
+    text_.reset();
+    if (type_ == VariantType::Array) destroyArray();
+  }
+  void destroyArray() noexcept;
+  void fillTextCache() const;
+
+  Value value_;
+  // For a String: the text (null means ""). Otherwise the cached string form.
+  mutable SharedText text_;
+  VariantType type_ = VariantType::Int32;
+};
+
+}  // namespace wexlar
