@@ -8,5 +8,7 @@ namespace wexlar {
 
 std::span<const BuiltinBinding> stringBuiltinBindings();  // builtins/string_builtins.cpp
 std::span<const BuiltinBinding> mathBuiltinBindings();    // builtins/math_builtins.cpp
+std::span<const BuiltinBinding> coreBuiltinBindings();    // builtins/core_builtins.cpp
+std::span<const BuiltinBinding> optionBuiltinBindings();  // engine/option_builtins.cpp
 
 }  // namespace wexlar

@@ -1,0 +1,49 @@
+#pragma once
+// The user-function table, built once by the pre-pass from the `Func` lines:
+// name (upper case), the `Func` and `EndFunc` lines, and the parameters read
+// from the `Func` line.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace wexlar {
+
+struct UserParameter {
+  std::string name;  // as written, without `$`
+  bool byRef = false;
+};
+
+struct UserFunction {
+  std::string name;  // upper case
+  int funcLine = 0;
+  int paramCount = 0;
+  int endLine = 0;
+  std::vector<UserParameter> params;
+};
+
+class UserFunctionTable {
+ public:
+  // Appends the entry (its name upper-cased); ignored for a name already held.
+  void addFunction(UserFunction entry);
+  // Case-insensitive look-up; nullptr when there is no such function.
+  const UserFunction* findFunction(std::string_view name) const;
+  // Look-up of a name that is upper case already (FunctionName tokens).
+  const UserFunction* findUpper(std::string_view upper) const {
+    auto it = index_.find(upper);
+    return it == index_.end() ? nullptr : &functions_[it->second];
+  }
+  size_t size() const { return functions_.size(); }
+  void clear();
+
+ private:
+  std::vector<UserFunction> functions_;  // in order of definition
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, size_t, Hash, std::equal_to<>> index_;
+};
+
+}  // namespace wexlar
