@@ -3,11 +3,15 @@
 // its start-up default. The engine owns one instance (`Engine::options`);
 // each reader (mouse, pixels, windows, key sender, GUI, exit sequence, tray)
 // looks its setting up here, so an option takes effect the moment it is set.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace wexlar {
+
+class Variant;
 
 struct Options {
   // Coordinate origins: 0 foreground window, 2 its client area, 1 (and any
@@ -63,5 +67,17 @@ struct Options {
   bool trayIconHidden = false;
   std::function<void(bool hidden)> applyTrayIconHidden;
 };
+
+// Opt(name, value): finds the option `name` (any case); puts its current
+// value into `previous` (Int32, or String for OnExitFunc), then applies
+// `value` by the option's rule: stored, stored as a flag (non-zero is 1),
+// replaced by the fallback when out of range, or ignored when below the
+// minimum. False, with nothing changed, for an unknown name.
+bool exchangeOption(Options& options, std::string_view name, const Variant& value,
+                    Variant& previous);
+
+// The option names, in table order (for diagnostics and tests).
+size_t optionCount();
+std::string_view optionName(size_t index);
 
 }  // namespace wexlar
