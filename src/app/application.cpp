@@ -1,0 +1,279 @@
+#include "app/application.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+
+#include "core/array_value.h"
+#include "core/variant.h"
+#include "engine/engine.h"
+#include "res/resource_ids.h"
+#include "script/script_lines.h"
+
+namespace wexlar {
+
+Application* Application::current_ = nullptr;
+
+namespace {
+
+constexpr UINT kTrayCallback = TrayIcon::kCallbackMessage;
+
+LRESULT CALLBACK mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (Application* app = Application::current()) return app->handleMessage(window, message, wParam, lParam);
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+std::string loadString(UINT id) {
+  char buffer[256];
+  int n = LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
+  return std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return CharUpperA(reinterpret_cast<LPSTR>(static_cast<uintptr_t>(static_cast<unsigned char>(x)))) ==
+                  CharUpperA(reinterpret_cast<LPSTR>(static_cast<uintptr_t>(static_cast<unsigned char>(y))));
+         });
+}
+
+std::string modulePath() {
+  char buffer[MAX_PATH * 4];
+  DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
+  return std::string(buffer, n);
+}
+
+}  // namespace
+
+Application::Application(ApplicationState& state, ScriptLines& lines, Engine& engine)
+    : state_(state), lines_(lines), engine_(engine) {
+  current_ = this;
+  executablePath_ = modulePath();
+  size_t slash = executablePath_.find_last_of("\\/");
+  executableName_ = slash == std::string::npos ? executablePath_ : executablePath_.substr(slash + 1);
+  engine_.hooks.destroyMainWindow = [](Engine&) {
+    if (Application* app = Application::current()) app->destroyMainWindow();
+  };
+}
+
+Application::~Application() {
+  hideTrayIcon();
+  if (mainWindow_) DestroyWindow(mainWindow_);
+  if (current_ == this) current_ = nullptr;
+}
+
+void Application::processCommandLine(std::string_view commandLine) {
+  commandLine_.split(commandLine);
+  Variant raw;
+  raw.setString(commandLine_.raw());
+  engine_.variables.declareMove("CmdLineRaw", std::move(raw), ScopeMode::Global);
+
+  if (commandLine_.hasNext() && equalsNoCase(commandLine_.arguments()[0], "/c")) {
+    commandLine_.next();
+    oneLineMode_ = true;
+    oneLine_ = commandLine_.next();
+  } else if (commandLine_.hasNext() && equalsNoCase(commandLine_.arguments()[0], "/ErrorStdOut")) {
+    commandLine_.next();
+    state_.errorStdOut = true;
+  }
+
+  // $CmdLine: element 0 counts the script's own arguments, which follow it.
+  size_t count = oneLineMode_ ? 0 : commandLine_.remaining();
+  ArrayValue array;
+  int32_t size = static_cast<int32_t>(count + 1);
+  array.allocate(std::span<const int32_t>(&size, 1));
+  array.at(0).setInt32(static_cast<int32_t>(count));
+  for (size_t i = 1; i <= count; ++i) array.at(i).setString(commandLine_.next());
+  Variant cmdLine;
+  cmdLine.setArray(std::move(array));
+  engine_.variables.declareMove("CmdLine", std::move(cmdLine), ScopeMode::Global);
+}
+
+int Application::run(HINSTANCE instance, std::string_view commandLine) {
+  instance_ = instance;
+  processCommandLine(commandLine);
+
+  if (oneLineMode_) {
+    lines_.addLine(1, oneLine_, -1);
+  } else if (!lines_.loadFromArchive(executablePath_)) {
+    state_.exitCode = 1;
+    return state_.exitCode;
+  }
+  lines_.buildIndex();
+
+  if (engine_.initialise(executablePath_) != 0) {
+    lines_.freeAll();
+    state_.exitCode = 1;
+    return state_.exitCode;
+  }
+
+  char savedDirectory[MAX_PATH * 4];
+  DWORD savedLength = GetCurrentDirectoryA(sizeof savedDirectory, savedDirectory);
+
+  loadIcons(instance);
+  registerMainClass(instance);
+  createMainWindow(instance);
+  showTrayIcon();
+
+  engine_.run(1);
+
+  lines_.freeAll();
+  if (savedLength > 0 && savedLength < sizeof savedDirectory) SetCurrentDirectoryA(savedDirectory);
+  return state_.exitCode;
+}
+
+void Application::loadIcons(HINSTANCE instance) {
+  normalIcon_ = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAIN));
+  pausedIcon_ = LoadIconA(instance, MAKEINTRESOURCEA(IDI_PAUSED));
+  smallIcon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_MAIN), IMAGE_ICON, 16, 16, 0));
+  if (!smallIcon_) smallIcon_ = normalIcon_;
+}
+
+bool Application::registerMainClass(HINSTANCE instance) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = mainWindowProc;
+  wc.hInstance = instance;
+  wc.hIcon = normalIcon_;
+  wc.hIconSm = smallIcon_;
+  wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  wc.lpszClassName = kMainClassName;
+  return RegisterClassExA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+bool Application::createMainWindow(HINSTANCE instance) {
+  if (!instance_) instance_ = instance;
+  if (!normalIcon_) loadIcons(instance);
+  registerMainClass(instance);
+  mainWindow_ = CreateWindowExA(0, kMainClassName, kMainClassName, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                                CW_USEDEFAULT, 300, 100, nullptr, nullptr, instance, nullptr);
+  if (!mainWindow_) return false;
+  editWindow_ = CreateWindowExA(0, "edit", "",
+                                WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_READONLY |
+                                    ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE,
+                                0, 0, 0, 0, mainWindow_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(1)),
+                                instance, nullptr);
+  ShowWindow(mainWindow_, SW_HIDE);
+  engine_.mainWindow = mainWindow_;
+  return true;
+}
+
+void Application::destroyMainWindow() {
+  if (!mainWindow_) return;
+  HWND window = mainWindow_;
+  DestroyWindow(window);
+  mainWindow_ = nullptr;
+  editWindow_ = nullptr;
+  engine_.mainWindow = nullptr;
+}
+
+void Application::showTrayIcon() {
+  if (tray_.shown() || !mainWindow_) return;
+  state_.trayIconShown = tray_.show(mainWindow_, smallIcon_, executableName_);
+  updateTrayTip();
+}
+
+void Application::hideTrayIcon() {
+  tray_.hide();
+  state_.trayIconShown = false;
+}
+
+void Application::updateTrayTip() {
+  if (!tray_.shown()) return;
+  std::string tip;
+  if (state_.paused) tip = loadString(105);
+  tip += executableName_;
+  if (state_.trayIconDebug) {
+    if (const std::string* line = lines_.lineText(engine_.currentLine)) tip += "\nLine: " + *line;
+  }
+  tray_.setTip(tip);
+}
+
+void Application::blinkTick(HWND window) {
+  updateTrayTip();
+  if (tray_.shown()) {
+    if (state_.paused) {
+      state_.iconBlink = !state_.iconBlink;
+      tray_.setImage(state_.iconBlink ? pausedIcon_ : smallIcon_);
+    } else if (state_.iconBlink) {
+      state_.iconBlink = false;
+      tray_.setImage(smallIcon_);
+    }
+  }
+  SetTimer(window, kBlinkTimer, kBlinkMs, nullptr);
+}
+
+void Application::showTrayMenu(HWND window) {
+  state_.paused = true;
+  HMENU menu = LoadMenuA(instance_ ? instance_ : GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_TRAY_MENU));
+  if (menu) {
+    CheckMenuItem(menu, IDM_TRAY_PAUSE, MF_BYCOMMAND | MF_CHECKED);
+    HMENU popup = GetSubMenu(menu, 0);
+    POINT at{};
+    GetCursorPos(&at);
+    SetForegroundWindow(window);
+    TrackPopupMenuEx(popup, TPM_LEFTBUTTON, at.x, at.y, window, nullptr);
+    DestroyMenu(menu);
+  }
+  PostMessageA(window, WM_NULL, 0, 0);
+  updateTrayTip();
+}
+
+LRESULT Application::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      SetTimer(window, kBlinkTimer, kBlinkMs, nullptr);
+      taskbarCreatedMessage_ = RegisterWindowMessageA("TaskbarCreated");
+      return 0;
+    case WM_DESTROY:
+      KillTimer(window, kBlinkTimer);
+      hideTrayIcon();
+      PostQuitMessage(0);
+      return 0;
+    case WM_SIZE:
+      if (editWindow_) MoveWindow(editWindow_, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+      return 0;
+    case WM_SETFOCUS:
+      if (editWindow_) SetFocus(editWindow_);
+      return 0;
+    case WM_CLOSE:
+      state_.exitRequested = true;
+      state_.exiting = true;
+      return 0;
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDM_TRAY_PAUSE) {
+        state_.paused = false;
+        updateTrayTip();
+        Sleep(500);
+        return 0;
+      }
+      if (LOWORD(wParam) == IDM_TRAY_EXIT) {
+        state_.exitRequested = true;
+        return 0;
+      }
+      break;
+    case WM_TIMER:
+      if (wParam == kBlinkTimer) {
+        blinkTick(window);
+        return 0;
+      }
+      break;
+    case WM_HOTKEY:
+      if (!state_.paused) state_.queueHotkey(static_cast<int32_t>(wParam));
+      break;
+    case kTrayCallback:
+      if ((lParam == WM_LBUTTONDOWN || lParam == WM_RBUTTONDOWN) && state_.pauseAllowed) showTrayMenu(window);
+      return 0;
+    default:
+      if (taskbarCreatedMessage_ != 0 && message == taskbarCreatedMessage_) {
+        tray_.restore();
+        return 0;
+      }
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace wexlar

@@ -1,0 +1,79 @@
+#pragma once
+// The process-level shell around the engine: command line, the hidden main
+// window that owns the thread's message handling, and the tray icon with its
+// pause/exit menu. Everything runs on the one GUI thread.
+#include <windows.h>
+
+#include <string>
+
+#include "app/command_line.h"
+#include "app/tray_icon.h"
+#include "engine/application_state.h"
+
+namespace wexlar {
+
+class Engine;
+class ScriptLines;
+
+class Application {
+ public:
+  static constexpr const char* kMainClassName = "Wexlar v3";
+  static constexpr UINT_PTR kBlinkTimer = 1;
+  static constexpr UINT kBlinkMs = 750;
+
+  Application(ApplicationState& state, ScriptLines& lines, Engine& engine);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Everything between splitting the command line and the end of the run
+  // loop; returns the process exit code.
+  int run(HINSTANCE instance, std::string_view commandLine);
+
+  // Defines $CmdLineRaw and $CmdLine, and takes /c and /ErrorStdOut.
+  void processCommandLine(std::string_view commandLine);
+
+  // The main window procedure's work; public so tests can send it messages.
+  LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  bool createMainWindow(HINSTANCE instance);
+  void destroyMainWindow();
+  void showTrayIcon();
+  void hideTrayIcon();
+  void updateTrayTip();
+
+  HWND mainWindow() const { return mainWindow_; }
+  bool oneLineMode() const { return oneLineMode_; }
+  const std::string& oneLine() const { return oneLine_; }
+  const TrayIcon& trayIcon() const { return tray_; }
+  HICON smallIcon() const { return smallIcon_; }
+  HICON pausedIcon() const { return pausedIcon_; }
+
+  // The application whose main window procedure is running (one per process).
+  static Application* current() { return current_; }
+
+ private:
+  void loadIcons(HINSTANCE instance);
+  bool registerMainClass(HINSTANCE instance);
+  void blinkTick(HWND window);
+  void showTrayMenu(HWND window);
+
+  ApplicationState& state_;
+  ScriptLines& lines_;
+  Engine& engine_;
+  CommandLine commandLine_;
+  bool oneLineMode_ = false;
+  std::string oneLine_;
+  std::string executablePath_, executableName_;
+
+  HINSTANCE instance_ = nullptr;
+  HWND mainWindow_ = nullptr;
+  HWND editWindow_ = nullptr;
+  HICON normalIcon_ = nullptr, pausedIcon_ = nullptr, smallIcon_ = nullptr;
+  UINT taskbarCreatedMessage_ = 0;
+  TrayIcon tray_;
+
+  static Application* current_;
+};
+
+}  // namespace wexlar
