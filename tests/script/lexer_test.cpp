@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/builtin_names.h"
+#include "recording_reporter.h"
+#include "script/lexer.h"
+
+namespace wexlar {
+namespace {
+
+using testing::RecordingReporter;
+
+const char* kindName(TokenKind kind) {
+  static const char* const kNames[] = {
+      "Keyword",      "Builtin",      "Equal",       "Greater",      "Less",          "NotEqual",
+      "GreaterEqual", "LessEqual",    "LeftParen",   "RightParen",   "Plus",          "Minus",
+      "Divide",       "Multiply",     "Variable",    "EndOfLine",    "FunctionName",  "Comma",
+      "Concat",       "LeftBracket",  "RightBracket", "Macro",       "StrictEqual",   "Power",
+      "StringLiteral", "Int32Literal", "Int64Literal", "DoubleLiteral"};
+  const int k = static_cast<int>(kind);
+  return k >= 0 && k < 28 ? kNames[k] : "None";
+}
+
+// Renders tokens as "Kind@column:value ..." so cases read as one line each.
+std::string render(const TokenList& tokens) {
+  std::string out;
+  for (const Token& t : tokens) {
+    if (!out.empty()) out += ' ';
+    out += kindName(t.kind);
+    out += '@' + std::to_string(t.column);
+    switch (t.kind) {
+      case TokenKind::Keyword: out += std::string(":") + keywordText(t.builtinIndex()); break;
+      case TokenKind::Builtin: out += std::string(":") + builtinName(t.builtinIndex())->name; break;
+      case TokenKind::Variable:
+      case TokenKind::Macro:
+      case TokenKind::FunctionName:
+      case TokenKind::StringLiteral: out += ":" + t.text; break;
+      case TokenKind::Int32Literal: out += ":" + std::to_string(t.int32Value()); break;
+      case TokenKind::Int64Literal: out += ":" + std::to_string(t.int64Value()); break;
+      case TokenKind::DoubleLiteral: {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, t.doubleValue(), std::chars_format::fixed);
+        out += ":" + std::string(buf, r.ptr);
+        break;
+      }
+      default: break;
+    }
+  }
+  return out;
+}
+
+struct LexCase {
+  std::string_view text;
+  const char* expected;
+};
+
+class LexerTokens : public ::testing::TestWithParam<LexCase> {};
+
+TEST_P(LexerTokens, ProducesKindsValuesAndColumns) {
+  const LexCase& c = GetParam();
+  RecordingReporter reporter;
+  TokenList tokens;
+  ASSERT_EQ(scanLine(c.text, tokens, reporter), 0) << c.text;
+  EXPECT_TRUE(reporter.errors.empty());
+  EXPECT_EQ(render(tokens), c.expected) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LexerTokens,
+    ::testing::Values(
+        LexCase{"$x = 10 ; note", "Variable@0:x Equal@3 Int32Literal@5:10 EndOfLine@8"},
+        LexCase{"If $a<>$b Then",
+                "Keyword@0:IF Variable@3:a NotEqual@5 Variable@7:b Keyword@10:THEN EndOfLine@14"},
+        LexCase{"msgbox MsgBox myFunc Then THEN",
+                "Builtin@0:MSGBOX Builtin@7:MSGBOX FunctionName@14:MYFUNC Keyword@21:THEN "
+                "Keyword@26:THEN EndOfLine@30"},
+        LexCase{"_ _x1 BitAnd", "FunctionName@0:_ FunctionName@2:_X1 Builtin@6:BITAND EndOfLine@12"},
+        LexCase{"&()*+,-/[]^", "Concat@0 LeftParen@1 RightParen@2 Multiply@3 Plus@4 Comma@5 Minus@6 "
+                               "Divide@7 LeftBracket@8 RightBracket@9 Power@10 EndOfLine@11"},
+        LexCase{"< <= <> = == > >= =<",
+                "Less@0 LessEqual@2 NotEqual@5 Equal@8 StrictEqual@10 Greater@13 GreaterEqual@15 "
+                "Equal@18 Less@19 EndOfLine@20"},
+        LexCase{"$_a1 @ScriptDir $1 $MiXed", "Variable@0:_a1 Macro@5:ScriptDir Variable@16:1 "
+                                             "Variable@19:MiXed EndOfLine@25"},
+        LexCase{"\"a\"\"b\" 'a''b' \"it's\" 'say \"hi\"'",
+                "StringLiteral@0:a\"b StringLiteral@7:a'b StringLiteral@14:it's "
+                "StringLiteral@21:say \"hi\" EndOfLine@31"},
+        LexCase{"\"\"\"\" \"\" '' \"; not a comment\"",
+                "StringLiteral@0:\" StringLiteral@5: StringLiteral@8: "
+                "StringLiteral@11:; not a comment EndOfLine@28"},
+        LexCase{"\"\x80\xff\"", "StringLiteral@0:\x80\xff EndOfLine@4"},
+        LexCase{"0x1F 0xFFFFFFFF 0x80000000 0xabcdef 0x",
+                "Int32Literal@0:31 Int32Literal@5:-1 Int32Literal@16:-2147483648 "
+                "Int32Literal@27:11259375 Int32Literal@36:0 EndOfLine@38"},
+        LexCase{"0x1G", "Int32Literal@0:1 FunctionName@3:G EndOfLine@4"},
+        LexCase{"2147483647 2147483648 9223372036854775807 99999999999999999999",
+                "Int32Literal@0:2147483647 Int64Literal@11:2147483648 "
+                "Int64Literal@22:9223372036854775807 Int64Literal@42:9223372036854775807 "
+                "EndOfLine@62"},
+        LexCase{"1.5 1. .5 1e3 2.5E-3 1.e5 1E+2",
+                "DoubleLiteral@0:1.5 DoubleLiteral@4:1 DoubleLiteral@7:0.5 DoubleLiteral@10:1000 "
+                "DoubleLiteral@14:0.0025 DoubleLiteral@21:100000 DoubleLiteral@26:100 EndOfLine@30"},
+        LexCase{"1e5-3", "DoubleLiteral@0:100000 Minus@3 Int32Literal@4:3 EndOfLine@5"},
+        LexCase{"-5", "Minus@0 Int32Literal@1:5 EndOfLine@2"},
+        LexCase{"a.b", "FunctionName@0:A DoubleLiteral@1:0 FunctionName@2:B EndOfLine@3"},
+        LexCase{". 1..2 007", "DoubleLiteral@0:0 DoubleLiteral@2:1 DoubleLiteral@4:0.2 "
+                              "Int32Literal@7:7 EndOfLine@10"},
+        LexCase{"1e999 1e-999", "DoubleLiteral@0:inf DoubleLiteral@6:0 EndOfLine@12"},
+        LexCase{"", "EndOfLine@0"},
+        LexCase{" \t ", "EndOfLine@3"},
+        LexCase{"; whole line", "EndOfLine@0"},
+        LexCase{"\t$a\t,\t1", "Variable@1:a Comma@4 Int32Literal@6:1 EndOfLine@7"}));
+
+TEST(Lexer, EveryKeywordInAnyCase) {
+  for (int k = 0; k < kKeywordCount; ++k) {
+    std::string word = keywordText(k);
+    for (std::size_t i = 1; i < word.size(); i += 2) word[i] = static_cast<char>(word[i] + 32);
+    RecordingReporter reporter;
+    TokenList tokens;
+    ASSERT_EQ(scanLine(word, tokens, reporter), 0) << word;
+    ASSERT_EQ(tokens.size(), 2u);
+    EXPECT_EQ(tokens.at(0).kind, TokenKind::Keyword) << word;
+    EXPECT_EQ(tokens.at(0).integer, k) << word;
+  }
+}
+
+struct ErrorCase {
+  std::string_view text;
+  int number;
+  int column;
+};
+
+class LexerErrors : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(LexerErrors, ReportsNumberAndColumnOnce) {
+  const ErrorCase& c = GetParam();
+  RecordingReporter reporter;
+  TokenList tokens;
+  EXPECT_EQ(scanLine(c.text, tokens, reporter), 1) << c.text;
+  ASSERT_EQ(reporter.errors.size(), 1u) << c.text;
+  EXPECT_EQ(reporter.errors[0].first, c.number) << c.text;
+  EXPECT_EQ(reporter.errors[0].second, c.column) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LexerErrors,
+    ::testing::Values(ErrorCase{"\"abc", 156, 0}, ErrorCase{"x = 'abc\"", 156, 4},
+                      ErrorCase{"\"a\"\"", 156, 0}, ErrorCase{"$ x", 158, 0},
+                      ErrorCase{"a + @", 158, 4}, ErrorCase{"$+1", 158, 0},
+                      ErrorCase{"0x123456789", 106, 11}, ErrorCase{"x=0x123456789z", 106, 13},
+                      ErrorCase{"1e", 106, 2}, ErrorCase{"1e+", 106, 3}, ErrorCase{"x = 1e+a", 106, 7},
+                      ErrorCase{"#include <x>", 106, 0}, ErrorCase{"a!b", 106, 1},
+                      ErrorCase{"a:b", 106, 1}, ErrorCase{"x = \x80", 106, 4},
+                      ErrorCase{"\"ok\" \xe9", 106, 5}, ErrorCase{"%", 106, 0},
+                      ErrorCase{"a ? b", 106, 2}, ErrorCase{"{", 106, 0}, ErrorCase{"|", 106, 0},
+                      ErrorCase{"~", 106, 0}, ErrorCase{"a\\b", 106, 1}));
+
+TEST(TokenList, ReadingOutsideYieldsEndOfLine) {
+  RecordingReporter reporter;
+  TokenList tokens;
+  ASSERT_EQ(scanLine("$a + 1", tokens, reporter), 0);
+  ASSERT_EQ(tokens.size(), 4u);
+  for (std::ptrdiff_t i : {std::ptrdiff_t{4}, std::ptrdiff_t{100}, std::ptrdiff_t{-1},
+                           std::ptrdiff_t{-1000}}) {
+    EXPECT_EQ(tokens.at(i).kind, TokenKind::EndOfLine) << i;
+  }
+  EXPECT_EQ(tokens.at(1).kind, TokenKind::Plus);
+  TokenList empty;
+  EXPECT_EQ(empty.at(0).kind, TokenKind::EndOfLine);
+}
+
+// The cache hands out shared lists: a hit is the very same list.
+TEST(TokenCache, HitSharesTheListWithoutRescanning) {
+  RecordingReporter reporter;
+  TokenCache cache;
+  std::shared_ptr<const TokenList> first, second;
+  ASSERT_EQ(tokenizeLine(3, "$a = 1", first, cache, reporter), 0);
+  // Same index: the cached tokens come back, whatever text is passed.
+  ASSERT_EQ(tokenizeLine(3, "other", second, cache, reporter), 0);
+  EXPECT_EQ(first.get(), second.get());
+  EXPECT_EQ(render(*second), "Variable@0:a Equal@3 Int32Literal@5:1 EndOfLine@6");
+  EXPECT_EQ(cache.slot(3).lineIndex, 3);
+}
+
+TEST(TokenCache, CommentLinesAndFailedScansAreNotStored) {
+  RecordingReporter reporter;
+  TokenCache cache;
+  std::shared_ptr<const TokenList> a, b;
+  ASSERT_EQ(tokenizeLine(5, "$x ; note", a, cache, reporter), 0);
+  ASSERT_EQ(tokenizeLine(5, "$y ; note", b, cache, reporter), 0);
+  EXPECT_NE(a.get(), b.get());
+  EXPECT_EQ(render(*b), "Variable@0:y EndOfLine@3");
+  EXPECT_EQ(cache.find(5), nullptr);
+
+  EXPECT_EQ(tokenizeLine(7, "\"open", a, cache, reporter), 1);
+  EXPECT_EQ(a, nullptr);
+  EXPECT_EQ(cache.find(7), nullptr);
+  EXPECT_EQ(cache.slot(7).lineIndex, -1);
+  ASSERT_EQ(reporter.errors.size(), 1u);
+  EXPECT_EQ(reporter.errors[0], std::make_pair(156, 0));
+}
+
+TEST(TokenCache, LinesSharingASlotNeverGetEachOthersTokens) {
+  RecordingReporter reporter;
+  TokenCache cache;
+  std::shared_ptr<const TokenList> held;
+  ASSERT_EQ(tokenizeLine(1, "$first", held, cache, reporter), 0);
+  for (int round = 0; round < 4; ++round) {
+    for (int line : {1, 257, 513}) {
+      const std::string text = "$line" + std::to_string(line);
+      std::shared_ptr<const TokenList> tokens;
+      ASSERT_EQ(tokenizeLine(line, line == 1 ? "$first" : text, tokens, cache, reporter), 0);
+      EXPECT_EQ(render(*tokens),
+                "Variable@0:" + (line == 1 ? std::string("first") : text.substr(1)) + " EndOfLine@" +
+                    std::to_string(line == 1 ? 6 : text.size()));
+      EXPECT_EQ(cache.slot(1).lineIndex, line);
+    }
+  }
+  // A list still held by its user is untouched by the slot changing hands.
+  EXPECT_EQ(render(*held), "Variable@0:first EndOfLine@6");
+  EXPECT_TRUE(reporter.errors.empty());
+}
+
+}  // namespace
+}  // namespace wexlar
