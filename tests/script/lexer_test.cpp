@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,8 @@ struct LexCase {
   std::string_view text;
   const char* expected;
 };
+
+void PrintTo(const LexCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class LexerTokens : public ::testing::TestWithParam<LexCase> {};
 
@@ -133,6 +136,8 @@ struct ErrorCase {
   int number;
   int column;
 };
+
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class LexerErrors : public ::testing::TestWithParam<ErrorCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,8 @@ struct LoadCase {
   std::string_view text;
   std::vector<std::string> lines;
 };
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class LoadFromText : public ::testing::TestWithParam<LoadCase> {};
 
