@@ -51,4 +51,12 @@ void SharedText::append(std::string_view text) {
   block_ = grown;
 }
 
+bool SharedText::assignInPlace(std::string_view text) noexcept {
+  if (!isUnique() || text.size() + 1 > block_->capacity) return false;
+  if (!text.empty()) std::memmove(data(block_), text.data(), text.size());
+  data(block_)[text.size()] = '\0';
+  block_->length = static_cast<uint32_t>(text.size());
+  return true;
+}
+
 }  // namespace wexlar

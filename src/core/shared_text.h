@@ -50,6 +50,10 @@ class SharedText {
   // into this buffer.
   void append(std::string_view text);
 
+  // Overwrites an unshared buffer that has room for `text`; false (and nothing
+  // changed) otherwise. `text` may point into this buffer.
+  bool assignInPlace(std::string_view text) noexcept;
+
   void reset() noexcept { release(); }
 
  private:

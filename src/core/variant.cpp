@@ -12,13 +12,8 @@ Variant::Variant(std::string_view text) : type_(VariantType::String) {
   if (!text.empty()) text_ = SharedText::make(text);
 }
 
-Variant::Variant(const Variant& other) : value_(other.value_), type_(other.type_) {
-  // A number's cached text is not carried over; a string shares its buffer.
-  if (type_ == VariantType::String) {
-    text_ = other.text_;
-  } else if (type_ == VariantType::Array) {
-    value_.array = std::make_unique<ArrayValue>(*other.value_.array).release();
-  }
+void Variant::copyArrayFrom(const Variant& other) {
+  value_.array = std::make_unique<ArrayValue>(*other.value_.array).release();
 }
 
 Variant& Variant::operator=(Variant&& other) noexcept {
@@ -41,6 +36,11 @@ void Variant::destroyArray() noexcept {
 }
 
 void Variant::setString(std::string_view text) {
+  if (type_ != VariantType::Array && text_.assignInPlace(text)) {
+    value_.i64 = 0;
+    type_ = VariantType::String;
+    return;
+  }
   // Build first: `text` may be this Variant's own text or live inside its array.
   SharedText fresh = text.empty() ? SharedText() : SharedText::make(text);
   dropContents();
@@ -61,16 +61,7 @@ ArrayValue& Variant::makeArray() {
   return *value_.array;
 }
 
-void Variant::copyFrom(const Variant& other) {
-  if (this == &other) return;
-  if (type_ != VariantType::Array && other.type_ != VariantType::String &&
-      other.type_ != VariantType::Array) {
-    // Plain values: no buffer to share and nothing deep to copy.
-    text_.reset();
-    value_ = other.value_;
-    type_ = other.type_;
-    return;
-  }
+void Variant::copyOwningFrom(const Variant& other) {
   // Copy first: `other` may live inside the array this Variant is about to drop.
   Variant copy(other);
   *this = std::move(copy);
@@ -82,8 +73,7 @@ void Variant::swap(Variant& other) noexcept {
   std::swap(type_, other.type_);
 }
 
-std::string_view Variant::toText() const {
-  if (text_ || type_ == VariantType::String) return {text_.c_str(), text_.length()};
+std::string_view Variant::uncachedText() const {
   if (type_ == VariantType::Array || type_ == VariantType::Reference) return {"", 0};
   fillTextCache();
   return {text_.c_str(), text_.length()};

@@ -38,7 +38,14 @@ class Variant {
   explicit Variant(double v) noexcept : type_(VariantType::Double) { value_.d = v; }
   explicit Variant(std::string_view text);
   explicit Variant(const char* text) : Variant(std::string_view(text ? text : "")) {}
-  Variant(const Variant& other);
+  Variant(const Variant& other) : value_(other.value_), type_(other.type_) {
+    // A number's cached text is not carried over; a string shares its buffer.
+    if (type_ == VariantType::String) {
+      text_ = other.text_;
+    } else if (type_ == VariantType::Array) {
+      copyArrayFrom(other);
+    }
+  }
   Variant(Variant&& other) noexcept : value_(other.value_), text_(std::move(other.text_)), type_(other.type_) {
     other.type_ = VariantType::Int32;
     other.value_.i64 = 0;
@@ -93,13 +100,26 @@ class Variant {
     type_ = VariantType::Int32;
   }
   // Deep copy; copying onto itself does nothing.
-  void copyFrom(const Variant& other);
+  void copyFrom(const Variant& other) {
+    if (type_ != VariantType::Array && other.type_ != VariantType::String &&
+        other.type_ != VariantType::Array) {
+      // Plain values: no buffer to share and nothing deep to copy.
+      text_.reset();
+      value_ = other.value_;
+      type_ = other.type_;
+      return;
+    }
+    if (this != &other) copyOwningFrom(other);
+  }
   void swap(Variant& other) noexcept;
 
   // --- queries ---
   // The string form; for a String its own text. The view stays valid until
   // this Variant changes and always ends in a NUL (see c_str()).
-  std::string_view toText() const;
+  std::string_view toText() const {
+    if (text_ || type_ == VariantType::String) return {text_.c_str(), text_.length()};
+    return uncachedText();
+  }
   const char* c_str() const { return toText().data(); }
   double toDouble() const noexcept;
   int32_t toInt32() const noexcept;
@@ -167,6 +187,9 @@ class Variant {
     if (type_ == VariantType::Array) destroyArray();
   }
   void destroyArray() noexcept;
+  void copyArrayFrom(const Variant& other);
+  void copyOwningFrom(const Variant& other);
+  std::string_view uncachedText() const;
   void fillTextCache() const;
 
   Value value_;

@@ -49,6 +49,14 @@ TEST(Variant, SettersReplaceContentsOfAnyKind) {
   v.setString("self");
   v.setString(v.toText());
   EXPECT_EQ(v.toText(), "self");
+  v.setString(v.toText().substr(1));  // reuses its own buffer, overlapping
+  EXPECT_EQ(v.toText(), "elf");
+  v.setInt32(12345);
+  (void)v.toText();
+  v.setString("ab");  // may reuse the number's cached-text buffer
+  EXPECT_EQ(v.type(), VariantType::String);
+  EXPECT_EQ(v.toText(), "ab");
+  EXPECT_EQ(v.toInt32(), 0);
 }
 
 TEST(Variant, StringCopiesShareUntilWritten) {
