@@ -5,6 +5,7 @@
 // messages, services hotkeys, Adlib and GUI events, polls whatever the script
 // waits for, and otherwise executes the next line. The loop is re-entered for
 // every user-function call and every waiting built-in.
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <functional>
@@ -188,18 +189,71 @@ class Engine : public ErrorReporter {
   uint64_t linesExecuted = 0;
 
  private:
-  friend class StatementRunner;
+  // Partner lines of an opening statement, found by one forward scan.
+  struct BlockLinks {
+    int matchLine = 0;          // EndIf / Wend / Until / Next / EndSelect
+    std::vector<int> branches;  // If: Else/ElseIf lines and the EndIf; Select: Case lines
+  };
+  struct SubscriptList {
+    std::array<int32_t, 64> values{};
+    int count = 0;
+    bool tooMany = false;
+  };
+  struct RefArgument {
+    Variant* variable;
+    SubscriptList subscripts;
+    int column;
+    bool element;
+  };
 
-  // One turn's statement: dispatches on the token at `pos`.
+  // Pre-passes.
+  int blockCheck();
+  int buildFunctionTable();
+  int checkFunctionNames();
+
+  // Statements.
   int executeStatement(const TokenView& t, int pos, int& next);
+  int keywordStatement(const TokenView& t, int pos, int& next);
+  int ifStatement(const TokenView& t, int pos, int& next);
+  int whileStatement(const TokenView& t, int pos, int& next);
+  int forStatement(const TokenView& t, int pos, int& next);
+  int nextStatement(const TokenView& t, int pos, int& next);
+  int loopControlStatement(const TokenView& t, int pos, int& next);
+  int selectStatement(const TokenView& t, int pos, int& next);
+  int assignStatement(const TokenView& t, int pos);
+  int declareStatement(const TokenView& t, int pos);
+  int requireEnd(const TokenView& t, int pos);
+  const BlockLinks& blockLinks(int openLine);
+
+  // Expressions and calls.
+  int fetchOperand(const TokenView& t, int& pos, Variant& out);
+  bool reduceTop(size_t valueBase);
+  bool expandVariables(std::string_view text, std::string& out);
+  int collectSubscripts(const TokenView& t, int& pos, SubscriptList& subscripts);
+  static Variant* elementAt(Variant& variable, const SubscriptList& subscripts);
+  static int matchingParen(const TokenView& t, int open);
+
+  // Run loop.
   bool poll();
   void pumpMessages();
   void runExitSequence();
   int reportErrorAt(int number, int column, const std::string* extraText);
 
   std::vector<std::shared_ptr<const TokenList>> lineTokenStore_;
+  std::vector<std::unique_ptr<BlockLinks>> blockLinks_;
+  // Evaluation stacks shared by nested evaluations, each above the height it found.
+  std::vector<Variant> valueStack_;
+  std::vector<uint8_t> operatorStack_;
+  std::vector<Variant> argumentStack_;
+  std::vector<RefArgument> refArguments_;
+  std::vector<std::unique_ptr<VariantList>> argumentLists_;
+  int builtinNesting_ = 0;
   uint32_t pumpCountdown_ = 0;
-  bool exitSequenceDone_ = false;
+
+ public:
+  // Errors reported so far and the last one's number.
+  uint32_t errorCount = 0;
+  int32_t lastError = 0;
 };
 
 }  // namespace wexlar

@@ -1,0 +1,57 @@
+// Calls of built-in functions: the arguments between the brackets are
+// evaluated in place, counted against the table row, and handed to the
+// row's handler with the result preset to 1 and @error to 0.
+#include "engine/builtin_table.h"
+#include "engine/engine.h"
+
+namespace wexlar {
+
+int Engine::callBuiltin(const TokenView& t, int& pos, Variant& result) {
+  const Token& name = t[pos];
+  const int index = name.builtinIndex();
+  const std::span<const BuiltinEntry> table = builtinTable();
+  if (index < 0 || static_cast<size_t>(index) >= table.size()) return reportError(106, name.column);
+  const BuiltinEntry& entry = table[static_cast<size_t>(index)];
+
+  if (!t[pos + 1].is(TokenKind::LeftParen)) return reportError(111, name.column);
+  const int close = matchingParen(t, pos + 1);
+  if (close < 0) {
+    int last = pos + 1;
+    while (!t[last + 1].is(TokenKind::EndOfLine)) ++last;
+    return reportError(111, t[last].column);
+  }
+
+  // Argument lists are kept per nesting level of built-in calls and reused.
+  if (static_cast<size_t>(builtinNesting_) == argumentLists_.size())
+    argumentLists_.push_back(std::make_unique<VariantList>());
+  VariantList& args = *argumentLists_[static_cast<size_t>(builtinNesting_)];
+  args.clear();
+  ++builtinNesting_;
+  struct NestingGuard {
+    int& nesting;
+    ~NestingGuard() { --nesting; }
+  } guard{builtinNesting_};
+
+  const TokenView view{t.list, close};
+  int ap = pos + 2;
+  while (!view[ap].is(TokenKind::EndOfLine)) {
+    Variant value;
+    if (evaluate(view, ap, value)) return 1;
+    args.append(std::move(value));
+    if (view[ap].is(TokenKind::EndOfLine)) break;
+    if (view[ap].is(TokenKind::Comma)) ++ap;
+  }
+  pos = close + 1;
+
+  const int count = static_cast<int>(args.size());
+  if (count < entry.minArgs || count > entry.maxArgs) return reportError(112, name.column);
+  if (!entry.available) return reportErrorWithText(170, entry.name);
+
+  result.setInt32(1);
+  errorCode = 0;
+  const int status = entry.handler(*this, args, result);
+  args.clear();
+  return status;
+}
+
+}  // namespace wexlar

@@ -1,0 +1,163 @@
+#include "engine/engine.h"
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <cstdio>
+#include <ctime>
+
+#include "builtins/random_mt19937.h"
+#include "engine/os_version.h"
+#include "script/lexer.h"
+
+namespace wexlar {
+
+const Token& TokenView::endToken() {
+  static const Token eol = Token::make(TokenKind::EndOfLine, 0);
+  return eol;
+}
+
+Engine::Engine(ScriptLines& scriptLines, ApplicationState& application)
+    : lines(scriptLines), app(application) {
+  blocks.reserve(64);
+  valueStack_.reserve(64);
+  operatorStack_.reserve(64);
+}
+
+Engine::~Engine() = default;
+
+const TokenList* Engine::lineTokens(int lineIndex) {
+  if (lineIndex < 1) return nullptr;
+  const auto slot = static_cast<size_t>(lineIndex);
+  if (slot < lineTokenStore_.size() && lineTokenStore_[slot]) return lineTokenStore_[slot].get();
+  const std::string* text = lines.lineText(lineIndex);
+  if (!text) return nullptr;
+  std::shared_ptr<const TokenList> tokens;
+  if (tokenizeLine(lineIndex, *text, tokens, tokenCache, *this) != 0 || !tokens) return nullptr;
+  if (slot >= lineTokenStore_.size()) lineTokenStore_.resize(static_cast<size_t>(lines.lineCount()) + 2);
+  lineTokenStore_[slot] = std::move(tokens);
+  return lineTokenStore_[slot].get();
+}
+
+void Engine::writeOutput(std::string_view text) {
+  if (outputSink) {
+    outputSink(text);
+  } else {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+}
+
+// --- error reporter ---
+
+namespace {
+
+std::string loadMessage(int number) {
+  char buffer[4096];
+  int n = LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(number), buffer, sizeof buffer);
+  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
+}
+
+}  // namespace
+
+int Engine::reportError(int number, int column) { return reportErrorAt(number, column, nullptr); }
+
+int Engine::reportErrorWithText(int number, std::string_view text) {
+  const std::string extra(text);
+  return reportErrorAt(number, -1, &extra);
+}
+
+int Engine::reportErrorAt(int number, int column, const std::string* extraText) {
+  const std::string caption = loadMessage(101);
+  const std::string message = loadMessage(number);
+  const std::string* lineText = lines.lineText(currentLine);
+  const std::string text = lineText ? *lineText : std::string();
+  const int lineNumber = lines.lineNumberOf(currentLine);
+  const std::string* path = lines.sourceFilePath(lines.fileIndexOf(currentLine));
+
+  std::string caret;
+  if (!extraText && column >= 0)
+    caret = text.substr(0, std::min(text.size(), static_cast<size_t>(column))) + "^ ERROR";
+
+  if (app.errorStdOut) {
+    std::string out = path ? *path : std::string();
+    out += " (" + std::to_string(lineNumber) + ") : ==> " + message + ": \n" + text + " \n" +
+           (extraText ? *extraText : caret) + "\n";
+    writeOutput(out);
+    if (!outputSink) std::fflush(stdout);
+  } else {
+    std::string box = path ? "Line " + std::to_string(lineNumber) + "  (File \"" + *path + "\"):\n\n"
+                           : "Line " + std::to_string(lineNumber) + ":\n\n";
+    box += text;
+    if (extraText) {
+      box += "\n\nError: " + message + "\n\n" + *extraText;
+    } else {
+      box += "\n";
+      if (column >= 0) box += caret + "\n";
+      box += "\nError: " + message;
+    }
+    MessageBoxA(static_cast<HWND>(mainWindow), box.c_str(), caption.c_str(),
+                MB_SETFOREGROUND | MB_SYSTEMMODAL | MB_ICONERROR);
+  }
+  state = kStateStopping;
+  // A script that stopped on an error ends the process with code 1.
+  app.exitCode = 1;
+  ++errorCount;
+  lastError = number;
+  return 1;
+}
+
+std::string Engine::systemErrorText(long code) {
+  DWORD error = code == -1 ? GetLastError() : static_cast<DWORD>(code);
+  char buffer[4096] = {};
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                 MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), buffer, sizeof buffer - 1, nullptr);
+  return buffer;
+}
+
+// --- time ---
+
+uint32_t Engine::tickNow() { return timeGetTime(); }
+
+uint32_t Engine::elapsedMs(uint32_t start) {
+  const uint32_t now = timeGetTime();
+  return now >= start ? now - start : now - start - 1;
+}
+
+void Engine::preciseSleep(int32_t ms) {
+  if (ms < 0) return;
+  const int32_t threshold = osVersion().is9x ? 55 : 10;
+  LARGE_INTEGER frequency, start, now;
+  if (ms == 0 || ms >= threshold || !QueryPerformanceFrequency(&frequency) ||
+      !QueryPerformanceCounter(&start)) {
+    Sleep(static_cast<DWORD>(ms));
+    return;
+  }
+  do {
+    Sleep(0);
+    QueryPerformanceCounter(&now);
+  } while ((now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart < ms);
+}
+
+// --- initialisation ---
+
+int Engine::initialise(std::string_view executablePath) {
+  if (blockCheck() || buildFunctionTable() || checkFunctionNames()) return 1;
+
+  scriptFullPath.assign(executablePath);
+  const size_t slash = scriptFullPath.find_last_of('\\');
+  if (slash == std::string::npos) {
+    scriptName = scriptFullPath;
+    scriptDir.clear();
+  } else {
+    scriptName = scriptFullPath.substr(slash + 1);
+    scriptDir = scriptFullPath.substr(0, slash);
+  }
+
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  seedRandom(static_cast<uint32_t>(std::time(nullptr)) * now.wMilliseconds);
+  currentLine = 0;
+  return 0;
+}
+
+}  // namespace wexlar

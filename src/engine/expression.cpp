@@ -1,0 +1,392 @@
+// The expression evaluator: an operator-precedence (shift-reduce) parser
+// driven by a fixed action table, with an operand stack and an operator stack.
+// Both stacks live in the engine and are shared by nested evaluations (each
+// works above the height it found), so evaluating allocates nothing once the
+// stacks have grown.
+#include <windows.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "engine/engine.h"
+#include "engine/macros.h"
+
+namespace wexlar {
+
+namespace {
+
+// Operator codes (rows and columns of the action table).
+enum Op : uint8_t {
+  kLess = 0,
+  kGreater = 1,
+  kLessEqual = 2,
+  kGreaterEqual = 3,
+  kNotEqual = 4,
+  kEqual = 5,
+  kStrictEqual = 6,
+  kAnd = 7,
+  kOr = 8,
+  kConcat = 9,
+  kNot = 10,
+  kPlus = 11,
+  kMinus = 12,
+  kMultiply = 13,
+  kDivide = 14,
+  kPower = 15,
+  kNegate = 16,
+  kOpen = 17,
+  kClose = 18,
+  kEnd = 19,
+};
+
+enum Action : uint8_t { S, R, C, A, E7, E9 };  // shift, reduce, close, accept, 107, 109
+
+// Rows by the operator on top of the stack; the `)` row is never used.
+constexpr Action kActions[20][20] = {
+    // <  >  <= >= <> =  == AN OR &  NT +  -  *  /  ^  u- (  )  end
+    {R, R, R, R, R, R, R, R, R, S, S, S, S, S, S, S, S, S, C, R},  // <
+    {R, R, R, R, R, R, R, R, R, S, S, S, S, S, S, S, S, S, C, R},  // >
+    {R, R, R, R, R, R, R, R, R, S, S, S, S, S, S, S, S, S, C, R},  // <=
+    {R, R, R, R, R, R, R, R, R, S, S, S, S, S, S, S, S, S, C, R},  // >=
+    {R, R, R, R, R, R, R, R, R, S, S, S, S, S, S, S, S, S, C, R},  // <>
+    {R, R, R, R, R, R, R, R, R, S, S, S, S, S, S, S, S, S, C, R},  // =
+    {R, R, R, R, R, R, R, R, R, S, S, S, S, S, S, S, S, S, C, R},  // ==
+    {S, S, S, S, S, S, S, R, R, S, S, S, S, S, S, S, S, S, C, R},  // AND
+    {S, S, S, S, S, S, S, R, R, S, S, S, S, S, S, S, S, S, C, R},  // OR
+    {R, R, R, R, R, R, R, R, R, R, S, S, S, S, S, S, S, S, C, R},  // &
+    {R, R, R, R, R, R, R, R, R, R, S, R, R, R, R, R, S, S, C, R},  // NOT
+    {R, R, R, R, R, R, R, R, R, R, S, R, R, S, S, S, S, S, C, R},  // +
+    {R, R, R, R, R, R, R, R, R, R, S, R, R, S, S, S, S, S, C, R},  // -
+    {R, R, R, R, R, R, R, R, R, R, S, R, R, R, R, S, S, S, C, R},  // *
+    {R, R, R, R, R, R, R, R, R, R, S, R, R, R, R, S, S, S, C, R},  // /
+    {R, R, R, R, R, R, R, R, R, R, S, R, R, R, R, R, S, S, C, R},  // ^
+    {R, R, R, R, R, R, R, R, R, R, S, R, R, R, R, R, S, S, C, R},  // unary -
+    {S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, C, E7},  // (
+    {R, R, R, R, R, R, R, R, R, R, R, R, R, R, R, R, R, R, R, R},   // ) (unused)
+    {S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, S, E9, A},  // end marker
+};
+
+// The operator code of a token, given whether an operand (or `)`) came just
+// before it; kEnd for anything that is neither operand nor operator.
+uint8_t operatorCode(const Token& token, bool afterOperand) {
+  switch (token.kind) {
+    case TokenKind::Less: return kLess;
+    case TokenKind::Greater: return kGreater;
+    case TokenKind::LessEqual: return kLessEqual;
+    case TokenKind::GreaterEqual: return kGreaterEqual;
+    case TokenKind::NotEqual: return kNotEqual;
+    case TokenKind::Equal: return kEqual;
+    case TokenKind::StrictEqual: return kStrictEqual;
+    case TokenKind::Concat: return kConcat;
+    case TokenKind::Plus: return kPlus;
+    case TokenKind::Minus: return afterOperand ? kMinus : kNegate;
+    case TokenKind::Multiply: return kMultiply;
+    case TokenKind::Divide: return kDivide;
+    case TokenKind::Power: return kPower;
+    case TokenKind::LeftParen: return kOpen;
+    case TokenKind::RightParen: return kClose;
+    case TokenKind::Keyword:
+      switch (token.keyword()) {
+        case Keyword::And: return kAnd;
+        case Keyword::Or: return kOr;
+        case Keyword::Not: return kNot;
+        default: return kEnd;
+      }
+    default: return kEnd;
+  }
+}
+
+// b ^ e: always a Double.
+void power(Variant& left, const Variant& right) {
+  const double b = left.toDouble();
+  const double e = right.toDouble();
+  double r;
+  if (e == 0.0) {
+    r = 1.0;
+  } else if (b == 0.0) {
+    r = e < 0.0 ? 0.0 : 0.0;
+  } else if (b > 0.0) {
+    r = std::exp2(e * std::log2(b));
+  } else if (right.isInteger()) {
+    r = std::exp2(e * std::log2(-b));
+    if (right.toInt32() & 1) r = -r;
+  } else {
+    r = std::numeric_limits<double>::quiet_NaN();
+  }
+  left.setDouble(r);
+}
+
+void negate(Variant& value) {
+  if (value.isInt32() && value.int32Value() != INT32_MIN) {
+    value.setInt32(-value.int32Value());
+    return;
+  }
+  value.multiply(Variant(int32_t{-1}));
+}
+
+// Environment expansion of a string literal: %NAME% and %%.
+bool expandEnvironment(std::string_view text, std::string& out) {
+  if (text.find('%') == std::string_view::npos) return false;
+  out.clear();
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] != '%') {
+      out += text[i++];
+      continue;
+    }
+    if (i + 1 < text.size() && text[i + 1] == '%') {
+      out += '%';
+      i += 2;
+      continue;
+    }
+    size_t close = text.find('%', i + 1);
+    std::string name(text.substr(i + 1, close == std::string_view::npos ? std::string_view::npos
+                                                                        : close - i - 1));
+    i = close == std::string_view::npos ? text.size() : close + 1;
+    char value[4096];
+    DWORD n = GetEnvironmentVariableA(name.c_str(), value, sizeof value);
+    if (n > 0 && n < 4095) out.append(value, n);
+  }
+  return true;
+}
+
+}  // namespace
+
+// Variable and macro expansion of a string literal: $name$, @name@, $$, @@.
+bool Engine::expandVariables(std::string_view text, std::string& out) {
+  if (text.find_first_of("$@") == std::string_view::npos) return false;
+  out.clear();
+  bool changed = false;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c != '$' && c != '@') {
+      out += c;
+      ++i;
+      continue;
+    }
+    if (i + 1 < text.size() && text[i + 1] == c) {
+      out += c;
+      i += 2;
+      if (c == '$') changed = true;
+      continue;
+    }
+    const size_t close = text.find(c, i + 1);
+    if (close == std::string_view::npos) return true;  // cut short: the text so far
+    const std::string_view name = text.substr(i + 1, close - i - 1);
+    i = close + 1;
+    changed = true;
+    if (c == '$') {
+      if (const Variant* v = variables.lookup(name, ScopeMode::Nearest)) out += v->toText();
+    } else {
+      Variant value;
+      if (lookupMacro(*this, name, value) == 0) out += value.toText();
+    }
+  }
+  return changed;
+}
+
+int Engine::fetchOperand(const TokenView& t, int& pos, Variant& out) {
+  const Token& token = t[pos];
+  switch (token.kind) {
+    case TokenKind::Int32Literal:
+      out.setInt32(token.int32Value());
+      ++pos;
+      return 0;
+    case TokenKind::Int64Literal:
+      out.setInt64(token.int64Value());
+      ++pos;
+      return 0;
+    case TokenKind::DoubleLiteral:
+      out.setDouble(token.doubleValue());
+      ++pos;
+      return 0;
+    case TokenKind::StringLiteral: {
+      ++pos;
+      if (!options.expandEnvStrings && !options.expandVarStrings) {
+        out.setString(token.text);
+        return 0;
+      }
+      std::string text = token.text;
+      std::string expanded;
+      if (options.expandEnvStrings && expandEnvironment(text, expanded)) text.swap(expanded);
+      if (options.expandVarStrings && expandVariables(text, expanded)) text.swap(expanded);
+      out.setString(text);
+      return 0;
+    }
+    case TokenKind::Variable:
+      return readVariable(t, pos, out);
+    case TokenKind::Macro:
+      if (evaluateMacro(*this, token, out) != 0) return 1;
+      ++pos;
+      return 0;
+    case TokenKind::Builtin:
+      return callBuiltin(t, pos, out);
+    case TokenKind::FunctionName:
+      return callUserFunction(t, pos, out);
+    default:
+      return reportError(110, token.column);
+  }
+}
+
+bool Engine::reduceTop(size_t valueBase) {
+  const uint8_t op = operatorStack_.back();
+  const size_t available = valueStack_.size() - valueBase;
+  if (op == kNot || op == kNegate) {
+    if (available < 1) return false;
+    operatorStack_.pop_back();
+    Variant& v = valueStack_.back();
+    if (op == kNot)
+      v.logicalNot();
+    else
+      negate(v);
+    return true;
+  }
+  if (available < 2) return false;
+  operatorStack_.pop_back();
+  Variant& left = valueStack_[valueStack_.size() - 2];
+  const Variant& right = valueStack_.back();
+  switch (op) {
+    case kLess: left.setInt32(left.lessThan(right) ? 1 : 0); break;
+    case kGreater: left.setInt32(left.greaterThan(right) ? 1 : 0); break;
+    case kLessEqual:
+      left.setInt32(left.lessThan(right) || left.looseEquals(right) ? 1 : 0);
+      break;
+    case kGreaterEqual:
+      left.setInt32(left.greaterThan(right) || left.looseEquals(right) ? 1 : 0);
+      break;
+    case kNotEqual: left.setInt32(left.looseEquals(right) ? 0 : 1); break;
+    case kEqual: left.setInt32(left.looseEquals(right) ? 1 : 0); break;
+    case kStrictEqual: left.setInt32(left.strictEquals(right) ? 1 : 0); break;
+    case kAnd: left.setInt32(left.isTrue() && right.isTrue() ? 1 : 0); break;
+    case kOr: left.setInt32(left.isTrue() || right.isTrue() ? 1 : 0); break;
+    case kConcat: left.concat(right); break;
+    case kPlus: left.add(right); break;
+    case kMinus: left.subtract(right); break;
+    case kMultiply: left.multiply(right); break;
+    case kDivide: left.divide(right); break;
+    case kPower: power(left, right); break;
+    default: break;
+  }
+  valueStack_.pop_back();
+  return true;
+}
+
+// Skips the right operand of a decided AND/OR. False when the line ends
+// inside brackets.
+static bool skipRightOperand(const TokenView& t, int& pos) {
+  int depth = 0;
+  for (;;) {
+    const Token& token = t[pos];
+    switch (token.kind) {
+      case TokenKind::LeftParen:
+        ++depth;
+        ++pos;
+        continue;
+      case TokenKind::RightParen:
+        if (--depth < 0) return true;
+        ++pos;
+        continue;
+      case TokenKind::EndOfLine:
+        return depth == 0;
+      default:
+        break;
+    }
+    if (depth > 0) {
+      ++pos;
+      continue;
+    }
+    if (token.kind == TokenKind::Comma) return true;
+    if (token.kind == TokenKind::Keyword && token.keyword() != Keyword::Not) return true;
+    ++pos;
+  }
+}
+
+int Engine::evaluate(const TokenView& t, int& pos, Variant& out) {
+  const int startColumn = t[pos].column;
+  const size_t valueBase = valueStack_.size();
+  const size_t operatorBase = operatorStack_.size();
+  operatorStack_.push_back(kEnd);
+
+  auto fail = [&](int error) {
+    if (error) reportError(error, startColumn);
+    valueStack_.resize(valueBase);
+    operatorStack_.resize(operatorBase);
+    return 1;
+  };
+
+  bool afterOperand = false;  // an operand or `)` came last
+  for (;;) {
+    const Token& token = t[pos];
+    switch (token.kind) {
+      case TokenKind::StringLiteral:
+      case TokenKind::Int32Literal:
+      case TokenKind::Int64Literal:
+      case TokenKind::DoubleLiteral:
+      case TokenKind::Variable:
+      case TokenKind::Macro:
+      case TokenKind::Builtin:
+      case TokenKind::FunctionName: {
+        Variant value;
+        if (fetchOperand(t, pos, value)) return fail(0);
+        valueStack_.push_back(std::move(value));
+        afterOperand = true;
+        continue;
+      }
+      default:
+        break;
+    }
+    const uint8_t code = operatorCode(token, afterOperand);
+    if (code != kEnd) ++pos;
+    afterOperand = code == kClose;
+
+    bool shifted = false;
+    for (;;) {
+      const Action action = kActions[operatorStack_.back()][code];
+      if (action == S) {
+        operatorStack_.push_back(code);
+        shifted = true;
+        break;
+      }
+      if (action == R) {
+        if (!reduceTop(valueBase)) return fail(110);
+        continue;
+      }
+      if (action == C) {
+        while (operatorStack_.back() != kOpen) {
+          if (operatorStack_.back() == kEnd) return fail(109);
+          if (!reduceTop(valueBase)) return fail(110);
+        }
+        operatorStack_.pop_back();
+        break;
+      }
+      if (action == A) {
+        if (valueStack_.size() - valueBase != 1) return fail(110);
+        out = std::move(valueStack_.back());
+        valueStack_.pop_back();
+        operatorStack_.resize(operatorBase);
+        return 0;
+      }
+      return fail(action == E7 ? 107 : 109);
+    }
+
+    if (shifted && (code == kAnd || code == kOr) && valueStack_.size() > valueBase) {
+      Variant& left = valueStack_.back();
+      const bool truth = left.isTrue();
+      if ((code == kOr && truth) || (code == kAnd && !truth)) {
+        if (!skipRightOperand(t, pos)) return fail(110);
+        left.setInt32(code == kOr ? 1 : 0);
+        operatorStack_.pop_back();
+        afterOperand = true;
+      }
+    }
+  }
+}
+
+int Engine::evaluateCondition(const TokenView& t, int& pos, bool& truth) {
+  Variant value;
+  if (evaluate(t, pos, value)) return 1;
+  truth = value.isTrue();
+  return 0;
+}
+
+}  // namespace wexlar

@@ -1,0 +1,211 @@
+// The three passes made over the whole script before it runs: the block
+// check, the user-function table, and the check that every called function
+// exists. Each tokenizes every line and stops at the first error.
+#include <array>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace wexlar {
+
+namespace {
+
+enum BlockType { kIf, kWhile, kDo, kFor, kSelect, kBlockTypes };
+
+// Errors for a closing keyword that does not close its kind's block.
+constexpr int kMismatchError[kBlockTypes] = {117, 120, 147, 149, 153};
+
+bool allowedAfterThen(Keyword word) {
+  switch (word) {
+    case Keyword::ExitLoop:
+    case Keyword::ContinueLoop:
+    case Keyword::Dim:
+    case Keyword::ReDim:
+    case Keyword::Local:
+    case Keyword::Global:
+    case Keyword::Exit:
+    case Keyword::Return:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+int Engine::blockCheck() {
+  std::array<int, kBlockTypes> counters{};
+  std::array<std::vector<int>, kBlockTypes> stacks;
+  int funcCounter = 0;
+  int nesting = 0;
+
+  auto open = [&](BlockType type) {
+    ++counters[type];
+    stacks[type].push_back(nesting);
+    ++nesting;
+  };
+  auto close = [&](BlockType type) -> int {
+    --counters[type];
+    --nesting;
+    if (stacks[type].empty()) return reportError(kMismatchError[type], -1);
+    const int popped = stacks[type].back();
+    stacks[type].pop_back();
+    if (counters[type] < 0 || popped != nesting) return reportError(kMismatchError[type], -1);
+    return 0;
+  };
+  // A block may not span a function boundary nor the end of the script.
+  auto openBlockTest = [&]() -> int {
+    if (counters[kDo] > 0) return reportError(146, -1);
+    if (counters[kWhile] > 0) return reportError(119, -1);
+    if (counters[kFor] > 0) return reportError(151, -1);
+    if (counters[kSelect] > 0) return reportError(160, -1);
+    if (counters[kIf] > 0) return reportError(115, -1);
+    return 0;
+  };
+
+  const int count = lines.lineCount();
+  for (int line = 1; line <= count; ++line) {
+    currentLine = line;
+    const TokenList* tokens = lineTokens(line);
+    if (!tokens) return 1;
+    const Token& first = tokens->at(0);
+    if (!first.is(TokenKind::Keyword)) continue;
+    const int last = static_cast<int>(tokens->size()) - 2;
+    int status = 0;
+    switch (first.keyword()) {
+      case Keyword::If: {
+        int then = -1;
+        for (int i = 1; i <= last; ++i)
+          if (tokens->at(i).isKeyword(Keyword::Then)) {
+            then = i;
+            break;
+          }
+        if (then < 0) return reportError(162, -1);
+        if (then == last) open(kIf);
+        const Token& after = tokens->at(then + 1);
+        if (after.is(TokenKind::Keyword) && !allowedAfterThen(after.keyword()))
+          return reportError(165, after.column);
+        break;
+      }
+      case Keyword::Else:
+      case Keyword::ElseIf:
+        if (counters[kIf] <= 0) return reportError(116, -1);
+        break;
+      case Keyword::EndIf: status = close(kIf); break;
+      case Keyword::Wend: status = close(kWhile); break;
+      case Keyword::Until: status = close(kDo); break;
+      case Keyword::Next: status = close(kFor); break;
+      case Keyword::EndSelect: status = close(kSelect); break;
+      case Keyword::While: open(kWhile); break;
+      case Keyword::Do: open(kDo); break;
+      case Keyword::For: open(kFor); break;
+      case Keyword::Select: open(kSelect); break;
+      case Keyword::ExitLoop:
+      case Keyword::ContinueLoop:
+        if (counters[kWhile] <= 0 && counters[kDo] <= 0 && counters[kFor] <= 0)
+          return reportError(150, -1);
+        break;
+      case Keyword::Case:
+        if (stacks[kSelect].empty() || stacks[kSelect].back() != nesting - 1)
+          return reportError(152, -1);
+        break;
+      case Keyword::Func:
+        if (++funcCounter > 1) return reportError(131, -1);
+        status = openBlockTest();
+        break;
+      case Keyword::EndFunc:
+        if (--funcCounter != 0) return reportError(131, -1);
+        status = openBlockTest();
+        break;
+      default:
+        break;
+    }
+    if (status) return 1;
+  }
+  if (openBlockTest()) return 1;
+  if (funcCounter != 0) return reportError(131, -1);
+  return 0;
+}
+
+int Engine::buildFunctionTable() {
+  const int count = lines.lineCount();
+  for (int line = 1; line <= count; ++line) {
+    currentLine = line;
+    const TokenList* tokens = lineTokens(line);
+    if (!tokens) return 1;
+    if (!tokens->at(0).isKeyword(Keyword::Func)) continue;
+
+    const Token& name = tokens->at(1);
+    if (!name.is(TokenKind::FunctionName)) return reportError(104, -1);
+    if (userFunctions.findUpper(name.text)) return reportError(132, -1);
+    if (!tokens->at(2).is(TokenKind::LeftParen)) return reportError(104, -1);
+
+    UserFunction function;
+    function.name = name.text;
+    function.funcLine = line;
+    int i = 3;
+    for (;;) {
+      const Token& token = tokens->at(i);
+      if (token.is(TokenKind::RightParen)) {
+        if (!tokens->at(i + 1).is(TokenKind::EndOfLine)) return reportError(114, -1);
+        break;
+      }
+      if (token.isKeyword(Keyword::ByRef)) {
+        ++i;
+        if (!tokens->at(i).is(TokenKind::Variable)) return reportError(104, -1);
+        function.params.push_back(UserParameter{tokens->at(i).text, true});
+        ++i;
+      } else if (token.is(TokenKind::Variable)) {
+        function.params.push_back(UserParameter{token.text, false});
+        ++i;
+      } else if (token.is(TokenKind::Comma)) {
+        ++i;
+        const Token& following = tokens->at(i);
+        if (!following.is(TokenKind::Variable) && !following.isKeyword(Keyword::ByRef))
+          return reportError(104, -1);
+        continue;
+      } else {
+        return reportError(104, token.column);
+      }
+      // After a parameter: a comma and the next one, or the closing bracket.
+      if (tokens->at(i).is(TokenKind::Comma)) {
+        ++i;
+        continue;
+      }
+      if (!tokens->at(i).is(TokenKind::RightParen)) return reportError(104, -1);
+    }
+    function.paramCount = static_cast<int>(function.params.size());
+
+    for (int scan = line + 1; scan <= count; ++scan) {
+      currentLine = scan;
+      const TokenList* body = lineTokens(scan);
+      if (!body) return 1;
+      const Token& first = body->at(0);
+      if (first.isKeyword(Keyword::EndFunc)) {
+        function.endLine = scan;
+        break;
+      }
+      if (first.isKeyword(Keyword::Func)) return reportError(131, -1);
+    }
+    currentLine = line;
+    userFunctions.addFunction(std::move(function));
+  }
+  return 0;
+}
+
+int Engine::checkFunctionNames() {
+  const int count = lines.lineCount();
+  for (int line = 1; line <= count; ++line) {
+    currentLine = line;
+    const TokenList* tokens = lineTokens(line);
+    if (!tokens) return 1;
+    for (const Token& token : *tokens) {
+      if (token.is(TokenKind::EndOfLine)) break;
+      if (token.is(TokenKind::FunctionName) && !userFunctions.findUpper(token.text))
+        return reportError(133, token.column);
+    }
+  }
+  return 0;
+}
+
+}  // namespace wexlar

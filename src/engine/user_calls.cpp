@@ -1,0 +1,125 @@
+// Calls of user functions: arguments are evaluated in the caller's scope,
+// parameters bound in a fresh local scope (by value, or as aliases of the
+// caller's variables for ByRef), and the body runs in a nested run loop.
+#include "engine/engine.h"
+
+namespace wexlar {
+
+// The index of the `)` that closes the `(` at `open`, or -1 when the line ends first.
+int Engine::matchingParen(const TokenView& t, int open) {
+  int depth = 0;
+  for (int i = open;; ++i) {
+    const Token& token = t[i];
+    if (token.is(TokenKind::EndOfLine)) return -1;
+    if (token.is(TokenKind::LeftParen)) {
+      ++depth;
+    } else if (token.is(TokenKind::RightParen)) {
+      if (--depth == 0) return i;
+    }
+  }
+}
+
+int Engine::callUserFunction(const TokenView& t, int& pos, Variant& result) {
+  const Token& name = t[pos];
+  const UserFunction* function = userFunctions.findUpper(name.text);
+  if (!function) return reportError(133, name.column);
+  if (!t[pos + 1].is(TokenKind::LeftParen)) return reportError(111, name.column);
+  const int close = matchingParen(t, pos + 1);
+  if (close < 0) return reportError(111, name.column);
+
+  // Arguments: by-value ones are evaluated onto the shared argument stack;
+  // ByRef ones are kept as (variable, subscripts) and resolved only once
+  // every argument has been evaluated, so a later argument that
+  // re-dimensions the array cannot leave a stale element behind.
+  const TokenView args{t.list, close};
+  const size_t base = argumentStack_.size();
+  const size_t refBase = refArguments_.size();
+  auto unwind = [&]() {
+    argumentStack_.resize(base);
+    refArguments_.resize(refBase);
+    return 1;
+  };
+  int ap = pos + 2;
+  for (const UserParameter& param : function->params) {
+    const Token& start = args[ap];
+    if (start.is(TokenKind::EndOfLine)) {
+      reportError(112, name.column);
+      return unwind();
+    }
+    if (!param.byRef) {
+      Variant value;
+      if (evaluate(args, ap, value)) return unwind();
+      argumentStack_.push_back(std::move(value));
+    } else {
+      if (!start.is(TokenKind::Variable)) {
+        reportError(145, start.column);
+        return unwind();
+      }
+      Variant* target = variables.lookup(start.text, ScopeMode::Nearest);
+      if (!target) {
+        reportError(121, start.column);
+        return unwind();
+      }
+      ++ap;
+      RefArgument ref{target, {}, start.column, false};
+      if (target->isArray() && args[ap].is(TokenKind::LeftBracket)) {
+        if (collectSubscripts(args, ap, ref.subscripts)) return unwind();
+        if (!elementAt(*target, ref.subscripts)) {
+          reportError(122, start.column);
+          return unwind();
+        }
+        ref.element = true;
+      }
+      if (!args[ap].is(TokenKind::Comma) && !args[ap].is(TokenKind::EndOfLine)) {
+        reportError(145, args[ap].column);
+        return unwind();
+      }
+      refArguments_.push_back(ref);
+      argumentStack_.emplace_back();  // placeholder keeping parameter order
+    }
+    if (args[ap].is(TokenKind::Comma)) ++ap;
+  }
+  if (!args[ap].is(TokenKind::EndOfLine)) {
+    reportError(112, args[ap].column);
+    return unwind();
+  }
+  pos = close + 1;
+
+  // Resolve ByRef elements now that no more script code runs before binding.
+  for (size_t r = refBase; r < refArguments_.size(); ++r) {
+    RefArgument& ref = refArguments_[r];
+    if (!ref.element) continue;
+    Variant* element = elementAt(*ref.variable, ref.subscripts);
+    if (!element) {
+      reportError(122, ref.column);
+      return unwind();
+    }
+    ref.variable = element;
+  }
+
+  variables.pushScope();
+  size_t refIndex = refBase;
+  for (size_t i = 0; i < function->params.size(); ++i) {
+    const UserParameter& param = function->params[i];
+    if (param.byRef)
+      variables.declareAlias(param.name, refArguments_[refIndex++].variable);
+    else
+      variables.declareMove(param.name, std::move(argumentStack_[base + i]), ScopeMode::Local);
+  }
+  argumentStack_.resize(base);
+  refArguments_.resize(refBase);
+
+  BlockFrame& barrier = blocks.emplace_back();
+  barrier.kind = BlockKind::Call;
+  barrier.startLine = function->funcLine;
+  barrier.endLine = function->endLine;
+  const uint32_t errorsBefore = errorCount;
+  runBody(function->funcLine + 1, false, false, &result, 0);
+  if (!blocks.empty()) blocks.pop_back();
+  variables.popScope();
+  // An error inside the body has been reported already; the expression or
+  // statement that made the call is abandoned without a second report.
+  return errorCount != errorsBefore ? 1 : 0;
+}
+
+}  // namespace wexlar

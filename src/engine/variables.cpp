@@ -1,0 +1,162 @@
+// Variables in statements and expressions: reading a variable operand,
+// resolving subscripts, the assignment statement and the declarations
+// Dim/Local/Global/ReDim.
+#include <array>
+
+#include "core/array_ops.h"
+#include "engine/engine.h"
+
+namespace wexlar {
+
+namespace {
+
+constexpr int kMaxSubscripts = ArrayValue::kMaxDimensions;
+
+}  // namespace
+
+int Engine::collectSubscripts(const TokenView& t, int& pos, SubscriptList& subscripts) {
+  subscripts.count = 0;
+  subscripts.tooMany = false;
+  while (t[pos].is(TokenKind::LeftBracket)) {
+    ++pos;
+    const int column = t[pos].column;
+    Variant value;
+    if (evaluate(t, pos, value)) return 1;
+    const int32_t s = value.toInt32();
+    if (s < 0) return reportError(123, column);
+    if (!t[pos].is(TokenKind::RightBracket)) return reportError(123, t[pos - 1].column);
+    ++pos;
+    if (subscripts.count < kMaxSubscripts)
+      subscripts.values[static_cast<size_t>(subscripts.count++)] = s;
+    else
+      subscripts.tooMany = true;
+  }
+  return 0;
+}
+
+Variant* Engine::elementAt(Variant& variable, const SubscriptList& subscripts) {
+  ArrayValue* array = variable.asArray();
+  if (!array || subscripts.tooMany) return nullptr;
+  return array->element(
+      std::span<const int32_t>(subscripts.values.data(), static_cast<size_t>(subscripts.count)));
+}
+
+int Engine::parseSubscripts(const TokenView& t, int& pos, Variant*& target, int variableColumn) {
+  SubscriptList subscripts;
+  if (collectSubscripts(t, pos, subscripts)) return 1;
+  // The element is located only after every subscript was evaluated: a
+  // subscript expression may have re-dimensioned the array.
+  Variant* element = elementAt(*target, subscripts);
+  if (!element) return reportError(122, variableColumn);
+  target = element;
+  return 0;
+}
+
+int Engine::readVariable(const TokenView& t, int& pos, Variant& result) {
+  const Token& token = t[pos];
+  Variant* variable = variables.lookup(token.text, ScopeMode::Nearest);
+  if (!variable) return reportError(121, token.column);
+  ++pos;
+  if (variable->isArray()) {
+    if (t[pos].is(TokenKind::LeftBracket)) {
+      if (parseSubscripts(t, pos, variable, token.column)) return 1;
+    }
+    result.copyFrom(*variable);
+    return 0;
+  }
+  result.copyFrom(*variable);
+  if (t[pos].is(TokenKind::LeftBracket)) return reportError(124, t[pos].column);
+  return 0;
+}
+
+int Engine::assignStatement(const TokenView& t, int pos) {
+  const Token& token = t[pos];
+  Variant* variable = variables.lookup(token.text, ScopeMode::Nearest);
+  if (!variable) {
+    if (options.mustDeclareVars) return reportError(121, token.column);
+    if (t[pos + 1].is(TokenKind::LeftBracket)) return reportError(141, token.column);
+    // The variable exists before the right-hand side runs.
+    variable = variables.declare(token.text, Variant(std::string_view()), ScopeMode::Nearest);
+  }
+  ++pos;
+
+  SubscriptList subscripts;
+  const bool element = variable->isArray() && t[pos].is(TokenKind::LeftBracket);
+  if (element) {
+    if (collectSubscripts(t, pos, subscripts)) return 1;
+    if (!elementAt(*variable, subscripts)) return reportError(122, token.column);
+  }
+
+  if (!t[pos].is(TokenKind::Equal)) return reportError(128, t[pos].column);
+  ++pos;
+  Variant value;
+  if (evaluate(t, pos, value)) return 1;
+  if (!t[pos].is(TokenKind::EndOfLine)) return reportError(114, t[pos].column);
+
+  // The right-hand side may have re-dimensioned or replaced the array, so the
+  // element is located again; a variable's own Variant never moves.
+  Variant* target = variable;
+  if (element) {
+    target = elementAt(*variable, subscripts);
+    if (!target) return reportError(122, token.column);
+  }
+  *target = std::move(value);
+  return 0;
+}
+
+int Engine::declareStatement(const TokenView& t, int pos) {
+  const Keyword keyword = t[pos].keyword();
+  const bool redim = keyword == Keyword::ReDim;
+  const ScopeMode mode = keyword == Keyword::Local    ? ScopeMode::Local
+                         : keyword == Keyword::Global ? ScopeMode::Global
+                                                      : ScopeMode::Nearest;
+  ++pos;
+  for (;;) {
+    const Token& token = t[pos];
+    if (!token.is(TokenKind::Variable)) return reportError(127, t[pos - 1].column);
+    Variant* variable = variables.lookup(token.text, mode);
+    if (!variable) {
+      if (redim) return reportError(121, token.column);
+      variable = variables.declare(token.text, Variant(std::string_view()), mode);
+    }
+    if (redim && !variable->isArray()) return reportError(113, token.column);
+    ++pos;
+
+    if (t[pos].is(TokenKind::LeftBracket)) {
+      variable->makeArray();
+      std::array<int32_t, kMaxSubscripts> sizes{};
+      int count = 0;
+      int lastColumn = t[pos].column;
+      while (t[pos].is(TokenKind::LeftBracket)) {
+        ++pos;
+        const int column = t[pos].column;
+        lastColumn = column;
+        Variant value;
+        if (evaluate(t, pos, value)) return 1;
+        const int32_t n = value.toInt32();
+        if (n <= 0 || !t[pos].is(TokenKind::RightBracket)) return reportError(123, column);
+        ++pos;
+        if (count == kMaxSubscripts) return reportError(125, column);
+        sizes[static_cast<size_t>(count++)] = n;
+      }
+      // A size expression may have replaced the variable's value meanwhile.
+      ArrayValue& array = variable->makeArray();
+      ArrayValue saved;
+      if (redim) saved = std::move(array);
+      if (!array.allocate(std::span<const int32_t>(sizes.data(), static_cast<size_t>(count))))
+        return reportError(130, lastColumn);
+      if (redim) copyCommon(array, std::move(saved));
+    } else if (t[pos].is(TokenKind::Equal)) {
+      ++pos;
+      Variant value;
+      if (evaluate(t, pos, value)) return 1;
+      *variable = std::move(value);
+    }
+
+    if (t[pos].is(TokenKind::EndOfLine)) return 0;
+    if (!t[pos].is(TokenKind::Comma)) return reportError(123, t[pos].column);
+    ++pos;
+  }
+}
+
+}  // namespace wexlar

@@ -1,0 +1,51 @@
+#include "script_harness.h"
+
+#include <vector>
+
+#include "engine/application_state.h"
+#include "engine/engine.h"
+#include "script/script_lines.h"
+
+namespace wexlar {
+
+ScriptResult runScript(std::string_view text) {
+  // One origin per physical line, so each logical line reports its own number.
+  std::vector<LineOrigin> origins;
+  origins.push_back(LineOrigin{-1, 1});
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    if (text[i] == '\r' || text[i] == '\n')
+      origins.push_back(LineOrigin{-1, static_cast<int>(origins.size()) + 1});
+  }
+
+  ScriptLines lines;
+  lines.loadFromText(text.data(), text.size(), -1, origins);
+  lines.buildIndex();
+
+  ApplicationState app;
+  app.errorStdOut = true;
+  ScriptResult result;
+  Engine engine(lines, app);
+  engine.outputSink = [&result](std::string_view s) { result.output.append(s); };
+  if (engine.initialise("C:\\wexlar\\script.exe") != 0) {
+    app.exitCode = 1;
+  } else {
+    engine.run(1);
+  }
+  result.exitCode = app.exitCode;
+  result.exitMethod = app.exitMethod;
+  result.lastError = engine.lastError;
+  result.errorCount = static_cast<int>(engine.errorCount);
+  return result;
+}
+
+std::string errorReport(int lineNumber, std::string_view message, std::string_view lineText,
+                        int caretColumn) {
+  std::string caret;
+  if (caretColumn >= 0)
+    caret = std::string(lineText.substr(0, static_cast<size_t>(caretColumn))) + "^ ERROR";
+  return " (" + std::to_string(lineNumber) + ") : ==> " + std::string(message) + ": \n" +
+         std::string(lineText) + " \n" + caret + "\n";
+}
+
+}  // namespace wexlar

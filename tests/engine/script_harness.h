@@ -1,0 +1,25 @@
+#pragma once
+// Runs a script text in-process through a fresh Engine, the way the runner
+// would with /ErrorStdOut: standard output and error reports are captured.
+#include <string>
+#include <string_view>
+
+namespace wexlar {
+
+struct ScriptResult {
+  std::string output;  // ConsoleWrite text and error report lines
+  int exitCode = 0;
+  int exitMethod = 0;
+  int lastError = 0;   // number of the last error reported, 0 for none
+  int errorCount = 0;
+};
+
+// Each physical line of `text` keeps its 1-based number in error reports, so
+// a report names the line as written (the file part of the report is empty).
+ScriptResult runScript(std::string_view text);
+
+// The report line for `error` with `message`, as /ErrorStdOut writes it.
+std::string errorReport(int lineNumber, std::string_view message, std::string_view lineText,
+                        int caretColumn);
+
+}  // namespace wexlar
