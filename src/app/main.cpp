@@ -10,7 +10,6 @@
 #include "engine/os_version.h"
 #include "script/script_lines.h"
 
-extern "C" int _set_new_mode(int);
 
 namespace {
 
@@ -42,7 +41,6 @@ struct ForegroundLockRelease {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   std::set_new_handler(outOfMemory);
-  _set_new_mode(1);  // malloc failures reach the same handler
 
   wexlar::ApplicationState state;
   wexlar::ScriptLines lines;

@@ -1,6 +1,7 @@
 #pragma once
 // The runner's icon in the notification area: add, remove, tip and image.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <string>
 
