@@ -22,8 +22,23 @@ std::size_t skipBlanks(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// 10^d as the nearest double: powers up to 10^22 are exact, and dividing by
+// an exact power rounds correctly, which the runtime's pow does not promise.
+double powerOfTen(int d) {
+  constexpr int kExactLimit = 22;
+  const int magnitude = d < 0 ? -d : d;
+  if (magnitude > kExactLimit) return std::pow(10.0, d);
+  double power = 1.0;
+  for (int i = 0; i < magnitude; ++i) power *= 10.0;
+  return d < 0 ? 1.0 / power : power;
+}
+
+}  // namespace
+
 double roundToDecimals(double x, int decimals) {
-  const double factor = std::pow(10.0, decimals);
+  const double factor = powerOfTen(decimals);
   return x >= 0 ? std::floor(x * factor + 0.5) / factor : std::ceil(x * factor - 0.5) / factor;
 }
 
