@@ -163,15 +163,15 @@ int stringReplace(Engine& engine, VariantList& args, Variant& result) {
 int stringSplit(Engine& engine, VariantList& args, Variant& result) {
   const std::string_view s = args[0].toText();
   const std::string_view delimiters = args[1].toText();
-  const auto pieces = splitOnAnyByte(s, delimiters);
-  if (!delimiters.empty() && pieces.size() == 1) engine.errorCode = 1;  // no delimiter occurs
   // Element 0 is the count; with no delimiters and an empty s that is the only element.
-  const std::size_t elements = pieces.size() + 1;
+  const std::size_t elements = countPieces(s, delimiters) + 1;
   if (static_cast<std::int64_t>(elements) > ArrayValue::kMaxElements) {
     engine.errorCode = 1;  // too many pieces for one array
     result.setString({});
     return 0;
   }
+  const auto pieces = splitOnAnyByte(s, delimiters);
+  if (!delimiters.empty() && pieces.size() == 1) engine.errorCode = 1;  // no delimiter occurs
   Variant list;
   ArrayValue& array = list.makeArray();
   const std::array<std::int32_t, 1> size{static_cast<std::int32_t>(elements)};

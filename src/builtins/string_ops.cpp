@@ -140,6 +140,23 @@ std::string removeCarriageReturns(std::string_view s) {
   return out;
 }
 
+namespace {
+
+std::array<bool, 256> delimiterTable(std::string_view delimiters) {
+  std::array<bool, 256> isDelimiter{};
+  for (char d : delimiters) isDelimiter[static_cast<unsigned char>(d)] = true;
+  return isDelimiter;
+}
+
+}  // namespace
+
+std::size_t countPieces(std::string_view s, std::string_view delimiters) {
+  if (delimiters.empty()) return s.size();
+  const auto isDelimiter = delimiterTable(delimiters);
+  return 1 + static_cast<std::size_t>(std::count_if(
+                 s.begin(), s.end(), [&](char c) { return isDelimiter[static_cast<unsigned char>(c)]; }));
+}
+
 std::vector<std::string_view> splitOnAnyByte(std::string_view s, std::string_view delimiters) {
   std::vector<std::string_view> pieces;
   if (delimiters.empty()) {
@@ -147,8 +164,8 @@ std::vector<std::string_view> splitOnAnyByte(std::string_view s, std::string_vie
     for (std::size_t i = 0; i < s.size(); ++i) pieces.push_back(s.substr(i, 1));
     return pieces;
   }
-  std::array<bool, 256> isDelimiter{};
-  for (char d : delimiters) isDelimiter[static_cast<unsigned char>(d)] = true;
+  const auto isDelimiter = delimiterTable(delimiters);
+  pieces.reserve(countPieces(s, delimiters));
   std::size_t start = 0;
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (isDelimiter[static_cast<unsigned char>(s[i])]) {

@@ -39,5 +39,7 @@ std::string removeCarriageReturns(std::string_view s);
 // The pieces between any of the delimiter bytes (empty pieces kept); with no
 // delimiters, every byte is a piece.
 std::vector<std::string_view> splitOnAnyByte(std::string_view s, std::string_view delimiters);
+// How many pieces splitOnAnyByte would return, without making them.
+std::size_t countPieces(std::string_view s, std::string_view delimiters);
 
 }  // namespace wexlar

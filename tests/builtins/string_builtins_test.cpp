@@ -156,6 +156,20 @@ TEST_F(StringBuiltins, SplitBuildsCountedArrays) {
   }
 }
 
+TEST_F(StringBuiltins, SplitRefusesMorePiecesThanAnArrayHolds) {
+  const std::string huge(static_cast<std::size_t>(ArrayValue::kMaxElements), 'a');
+  const std::string commas(static_cast<std::size_t>(ArrayValue::kMaxElements), ',');
+  const std::string* texts[] = {&huge, &commas};
+  const char* delimiters[] = {"", ","};
+  for (int i = 0; i < 2; ++i) {
+    Variant result;
+    ASSERT_EQ(call("STRINGSPLIT", {S(*texts[i]), S(delimiters[i])}, result), 0);
+    EXPECT_EQ(engine.errorCode, 1) << i;
+    EXPECT_EQ(result.type(), kStr) << i;
+    EXPECT_EQ(result.toText(), "") << i;
+  }
+}
+
 TEST_F(StringBuiltins, FormatConvertsEachValueOnce) {
   expectCases({
       {"STRINGFORMAT", {S("%05d|%-4s|%.2f\\n"), I(42), S("ab"), D(3.14159)}, kStr, "00042|ab  |3.14\n"},

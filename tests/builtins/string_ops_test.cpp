@@ -99,7 +99,10 @@ TEST(StringOps, CarriageReturnsAndSplitting) {
       {"abc", ",", {"abc"}},            {"", ",", {""}},                 {"ab", "", {"a", "b"}},
       {"", "", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(splitOnAnyByte(c.s, c.delimiters), c.pieces) << c.s;
+  for (const auto& c : cases) {
+    EXPECT_EQ(splitOnAnyByte(c.s, c.delimiters), c.pieces) << c.s;
+    EXPECT_EQ(countPieces(c.s, c.delimiters), c.pieces.size()) << c.s;
+  }
 }
 
 }  // namespace
