@@ -232,12 +232,12 @@ bool isAsciiByte(unsigned char c) { return c < 128; }
 int stringFormat(Engine&, VariantList& args, Variant& result) {
   const std::string_view format = args[0].toText();
   const std::span<const Variant> values = args.items().subspan(1);
-  result.setString(formatWithValues(format, values.size(), [&](std::string& out, const ConversionSpec& spec, std::size_t i) {
+  result.setString(formatWithValues(format, values.size(), [&](std::string& out, const FormatConversion& conversion, std::size_t i) {
     const Variant& value = values[i];
-    switch (conversionKind(spec.letter)) {
-      case ConversionKind::Integer: appendFormattedInt(out, spec, value.toInt32()); break;
-      case ConversionKind::Floating: appendFormattedDouble(out, spec, value.toDouble()); break;
-      case ConversionKind::Text: appendFormattedText(out, spec, value.toText()); break;
+    switch (conversionKind(conversion.letter)) {
+      case ConversionKind::Integer: appendFormattedInt(out, conversion, value.toInt32()); break;
+      case ConversionKind::Floating: appendFormattedDouble(out, conversion, value.toDouble()); break;
+      case ConversionKind::Text: appendFormattedText(out, conversion, value.toText()); break;
     }
   }));
   return 0;

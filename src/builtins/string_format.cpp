@@ -19,10 +19,10 @@ int clampedDigitsValue(int current, char digit) {
 
 // Appends up to the piece cap: sign/prefix, zeros, body, with width padding.
 // zeroPadAllowed says whether the '0' flag may pad this piece with zeros.
-void appendPiece(std::string& out, const ConversionSpec& spec, std::string_view prefix,
+void appendPiece(std::string& out, const FormatConversion& conversion, std::string_view prefix,
                  std::size_t zeros, std::string_view body, bool zeroPadAllowed) {
   const std::size_t content = prefix.size() + zeros + body.size();
-  const std::size_t width = static_cast<std::size_t>(spec.width);
+  const std::size_t width = static_cast<std::size_t>(conversion.width);
   const std::size_t padding = width > content ? width - content : 0;
   std::size_t budget = kMaxFormatPiece;
   auto put = [&](std::string_view text) {
@@ -35,12 +35,12 @@ void appendPiece(std::string& out, const ConversionSpec& spec, std::string_view 
     out.append(take, c);
     budget -= take;
   };
-  if (spec.leftAlign) {
+  if (conversion.leftAlign) {
     put(prefix);
     fill(zeros, '0');
     put(body);
     fill(padding, ' ');
-  } else if (spec.zeroPad && zeroPadAllowed) {
+  } else if (conversion.zeroPad && zeroPadAllowed) {
     put(prefix);
     fill(zeros + padding, '0');
     put(body);
@@ -110,9 +110,9 @@ void forcePoint(std::string& text) {
   text.insert(e == std::string::npos ? text.size() : e, 1, '.');
 }
 
-std::string formatFinite(double magnitude, const ConversionSpec& spec) {
-  const char lower = static_cast<char>(spec.letter | 0x20);
-  int precision = spec.precision < 0 ? 6 : spec.precision;
+std::string formatFinite(double magnitude, const FormatConversion& conversion) {
+  const char lower = static_cast<char>(conversion.letter | 0x20);
+  int precision = conversion.precision < 0 ? 6 : conversion.precision;
   std::string text;
   if (lower == 'f') {
     text = toChars(magnitude, std::chars_format::fixed, precision);
@@ -128,10 +128,10 @@ std::string formatFinite(double magnitude, const ConversionSpec& spec) {
     } else {
       widenExponent(text);
     }
-    if (!spec.alternate) stripTrailingZeros(text);
+    if (!conversion.alternate) stripTrailingZeros(text);
   }
-  if (spec.alternate) forcePoint(text);
-  if (spec.letter == 'E' || spec.letter == 'G') {
+  if (conversion.alternate) forcePoint(text);
+  if (conversion.letter == 'E' || conversion.letter == 'G') {
     std::transform(text.begin(), text.end(), text.begin(), [](char c) { return c == 'e' ? 'E' : c; });
   }
   return text;
@@ -151,82 +151,82 @@ ConversionKind conversionKind(char letter) {
   }
 }
 
-std::optional<ConversionSpec> parseConversionSpec(std::string_view span) {
+std::optional<FormatConversion> parseConversion(std::string_view span) {
   if (span.size() < 2 || span.front() != '%' || !isConversionLetter(span.back())) return std::nullopt;
-  ConversionSpec spec;
-  spec.letter = span.back();
+  FormatConversion conversion;
+  conversion.letter = span.back();
   const std::string_view body = span.substr(1, span.size() - 2);
   std::size_t i = 0;
   for (; i < body.size(); ++i) {
     const char c = body[i];
-    if (c == '-') spec.leftAlign = true;
-    else if (c == '+') spec.plusSign = true;
-    else if (c == ' ') spec.spaceSign = true;
-    else if (c == '#') spec.alternate = true;
-    else if (c == '0') spec.zeroPad = true;
+    if (c == '-') conversion.leftAlign = true;
+    else if (c == '+') conversion.plusSign = true;
+    else if (c == ' ') conversion.spaceSign = true;
+    else if (c == '#') conversion.alternate = true;
+    else if (c == '0') conversion.zeroPad = true;
     else break;
   }
-  for (; i < body.size() && body[i] >= '0' && body[i] <= '9'; ++i) spec.width = clampedDigitsValue(spec.width, body[i]);
+  for (; i < body.size() && body[i] >= '0' && body[i] <= '9'; ++i) conversion.width = clampedDigitsValue(conversion.width, body[i]);
   if (i < body.size() && body[i] == '.') {
-    spec.precision = 0;
+    conversion.precision = 0;
     for (++i; i < body.size() && body[i] >= '0' && body[i] <= '9'; ++i) {
-      spec.precision = clampedDigitsValue(spec.precision, body[i]);
+      conversion.precision = clampedDigitsValue(conversion.precision, body[i]);
     }
   }
   if (i != body.size()) return std::nullopt;
-  return spec;
+  return conversion;
 }
 
-void appendFormattedInt(std::string& out, const ConversionSpec& spec, std::int32_t value) {
+void appendFormattedInt(std::string& out, const FormatConversion& conversion, std::int32_t value) {
   char buffer[32];
   char prefix[3] = {};
   std::size_t prefixLength = 0;
   std::uint64_t magnitude = static_cast<std::uint32_t>(value);
   unsigned base = 10;
-  const bool isSigned = spec.letter == 'd' || spec.letter == 'i';
+  const bool isSigned = conversion.letter == 'd' || conversion.letter == 'i';
   if (isSigned) {
     magnitude = value < 0 ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(value)) : value;
     if (value < 0) prefix[prefixLength++] = '-';
-    else if (spec.plusSign) prefix[prefixLength++] = '+';
-    else if (spec.spaceSign) prefix[prefixLength++] = ' ';
-  } else if (spec.letter == 'o') {
+    else if (conversion.plusSign) prefix[prefixLength++] = '+';
+    else if (conversion.spaceSign) prefix[prefixLength++] = ' ';
+  } else if (conversion.letter == 'o') {
     base = 8;
-  } else if (spec.letter == 'x' || spec.letter == 'X') {
+  } else if (conversion.letter == 'x' || conversion.letter == 'X') {
     base = 16;
-    if (spec.alternate && magnitude != 0) {
+    if (conversion.alternate && magnitude != 0) {
       prefix[prefixLength++] = '0';
-      prefix[prefixLength++] = spec.letter;
+      prefix[prefixLength++] = conversion.letter;
     }
   }
-  std::string_view digits = unsignedDigits(magnitude, base, spec.letter == 'X', buffer);
-  if (spec.precision == 0 && magnitude == 0) digits = {};  // "%.0d" of 0 prints no digits
-  std::size_t zeros = spec.precision > 0 && static_cast<std::size_t>(spec.precision) > digits.size()
-                          ? static_cast<std::size_t>(spec.precision) - digits.size()
+  std::string_view digits = unsignedDigits(magnitude, base, conversion.letter == 'X', buffer);
+  if (conversion.precision == 0 && magnitude == 0) digits = {};  // "%.0d" of 0 prints no digits
+  std::size_t zeros = conversion.precision > 0 && static_cast<std::size_t>(conversion.precision) > digits.size()
+                          ? static_cast<std::size_t>(conversion.precision) - digits.size()
                           : 0;
-  if (base == 8 && spec.alternate && zeros == 0 && (digits.empty() || digits.front() != '0')) zeros = 1;
-  appendPiece(out, spec, {prefix, prefixLength}, zeros, digits, spec.precision < 0);
+  if (base == 8 && conversion.alternate && zeros == 0 && (digits.empty() || digits.front() != '0')) zeros = 1;
+  appendPiece(out, conversion, {prefix, prefixLength}, zeros, digits, conversion.precision < 0);
 }
 
-void appendFormattedDouble(std::string& out, const ConversionSpec& spec, double value) {
+void appendFormattedDouble(std::string& out, const FormatConversion& conversion, double value) {
   const bool negative = std::signbit(value);
-  const char* sign = negative ? "-" : spec.plusSign ? "+" : spec.spaceSign ? " " : "";
-  const bool upper = spec.letter == 'E' || spec.letter == 'G';
+  const char* sign = negative ? "-" : conversion.plusSign ? "+" : conversion.spaceSign ? " " : "";
+  const bool upper = conversion.letter == 'E' || conversion.letter == 'G';
   if (std::isnan(value)) {
-    appendPiece(out, spec, sign, 0, upper ? "NAN" : "nan", false);
+    appendPiece(out, conversion, sign, 0, upper ? "NAN" : "nan", false);
   } else if (std::isinf(value)) {
-    appendPiece(out, spec, sign, 0, upper ? "INF" : "inf", false);
+    appendPiece(out, conversion, sign, 0, upper ? "INF" : "inf", false);
   } else {
-    const std::string body = formatFinite(std::fabs(value), spec);
-    appendPiece(out, spec, sign, 0, body, true);
+    const std::string body = formatFinite(std::fabs(value), conversion);
+    appendPiece(out, conversion, sign, 0, body, true);
   }
 }
 
-void appendFormattedText(std::string& out, const ConversionSpec& spec, std::string_view value) {
+void appendFormattedText(std::string& out, const FormatConversion& conversion, std::string_view value) {
   if (value.size() > static_cast<std::size_t>(kMaxFormatPiece)) value = value.substr(0, kMaxFormatPiece);
-  if (spec.precision >= 0 && value.size() > static_cast<std::size_t>(spec.precision)) {
-    value = value.substr(0, static_cast<std::size_t>(spec.precision));
+  if (conversion.precision >= 0 && value.size() > static_cast<std::size_t>(conversion.precision)) {
+    value = value.substr(0, static_cast<std::size_t>(conversion.precision));
   }
-  appendPiece(out, spec, {}, 0, value, false);
+  appendPiece(out, conversion, {}, 0, value, false);
 }
 
 }  // namespace wexlar

@@ -20,7 +20,7 @@ inline constexpr int kMaxFormatPiece = 65535;
 inline constexpr std::size_t kMaxFormatValues = 32;
 
 // One parsed conversion: %[flags][width][.precision]letter.
-struct ConversionSpec {
+struct FormatConversion {
   bool leftAlign = false;  // '-'
   bool plusSign = false;   // '+'
   bool spaceSign = false;  // ' '
@@ -41,15 +41,15 @@ ConversionKind conversionKind(char letter);
 // Parses the span from '%' through its conversion letter. Anything beyond plain
 // flags, width digits and one '.' with precision digits (length modifiers, '*',
 // a second '.', flags after the width) gives nullopt.
-std::optional<ConversionSpec> parseConversionSpec(std::string_view span);
+std::optional<FormatConversion> parseConversion(std::string_view span);
 
 // Append one formatted value, cut to kMaxFormatPiece bytes.
-void appendFormattedInt(std::string& out, const ConversionSpec& spec, std::int32_t value);
-void appendFormattedDouble(std::string& out, const ConversionSpec& spec, double value);
-void appendFormattedText(std::string& out, const ConversionSpec& spec, std::string_view value);
+void appendFormattedInt(std::string& out, const FormatConversion& conversion, std::int32_t value);
+void appendFormattedDouble(std::string& out, const FormatConversion& conversion, double value);
+void appendFormattedText(std::string& out, const FormatConversion& conversion, std::string_view value);
 
-// Runs a whole format text. appendValue(out, spec, index) appends value `index`
-// formatted by `spec` (with appendFormatted…). Escapes: %% and \% give '%',
+// Runs a whole format text. appendValue(out, conversion, index) appends value `index`
+// formatted by `conversion` (with appendFormatted…). Escapes: %% and \% give '%',
 // \n \r \t give LF, CR, TAB; any other backslash stands for itself. A
 // conversion with no value left ends the output there. A span that is not an
 // accepted conversion is copied as it stands and uses up its value; a '%' with
@@ -94,8 +94,8 @@ std::string formatWithValues(std::string_view format, std::size_t valueCount,
       break;
     }
     const std::string_view span = format.substr(i, end - i + 1);
-    if (const auto spec = parseConversionSpec(span)) {
-      appendValue(out, *spec, nextValue);
+    if (const auto conversion = parseConversion(span)) {
+      appendValue(out, *conversion, nextValue);
     } else {
       out.append(span);
     }

@@ -1,5 +1,5 @@
 // The StringFormat formatter on its own: conversions, escapes, malformed and
-// hostile conversion specs, and the piece cap.
+// hostile conversion conversions, and the piece cap.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -22,11 +22,11 @@ TestValue D(double v) { return {static_cast<std::int32_t>(v), v, "d"}; }
 TestValue S(std::string v) { return {0, 0, std::move(v)}; }
 
 std::string format(std::string_view fmt, const std::vector<TestValue>& values) {
-  return formatWithValues(fmt, values.size(), [&](std::string& out, const ConversionSpec& spec, std::size_t i) {
-    switch (conversionKind(spec.letter)) {
-      case ConversionKind::Integer: appendFormattedInt(out, spec, values[i].asInt); break;
-      case ConversionKind::Floating: appendFormattedDouble(out, spec, values[i].asDouble); break;
-      case ConversionKind::Text: appendFormattedText(out, spec, values[i].asText); break;
+  return formatWithValues(fmt, values.size(), [&](std::string& out, const FormatConversion& conversion, std::size_t i) {
+    switch (conversionKind(conversion.letter)) {
+      case ConversionKind::Integer: appendFormattedInt(out, conversion, values[i].asInt); break;
+      case ConversionKind::Floating: appendFormattedDouble(out, conversion, values[i].asDouble); break;
+      case ConversionKind::Text: appendFormattedText(out, conversion, values[i].asText); break;
     }
   });
 }
@@ -39,7 +39,7 @@ struct FormatCase {
   std::string expected;
 };
 
-TEST(StringFormatter, FormatsConversionsEscapesAndMalformedSpecs) {
+TEST(StringFormatter, FormatsConversionsEscapesAndMalformedOnes) {
   const std::vector<FormatCase> cases = {
       {"%05d|%-4s|%.2f\\n", {I(42), S("ab"), D(3.14159)}, "00042|ab  |3.14\n"},
       {"%d%%", {I(50)}, "50%"},
@@ -108,15 +108,15 @@ TEST(StringFormatter, UsesAtMostThirtyTwoValues) {
   EXPECT_EQ(format(fmt, values), expected);
 }
 
-TEST(StringFormatter, ParsesOnlyPlainSpecs) {
-  const auto spec = parseConversionSpec("%-+ #012.34G");
-  ASSERT_TRUE(spec.has_value());
-  EXPECT_TRUE(spec->leftAlign && spec->plusSign && spec->spaceSign && spec->alternate && spec->zeroPad);
-  EXPECT_EQ(spec->width, 12);
-  EXPECT_EQ(spec->precision, 34);
-  EXPECT_EQ(spec->letter, 'G');
+TEST(StringFormatter, ParsesOnlyPlainConversions) {
+  const auto conversion = parseConversion("%-+ #012.34G");
+  ASSERT_TRUE(conversion.has_value());
+  EXPECT_TRUE(conversion->leftAlign && conversion->plusSign && conversion->spaceSign && conversion->alternate && conversion->zeroPad);
+  EXPECT_EQ(conversion->width, 12);
+  EXPECT_EQ(conversion->precision, 34);
+  EXPECT_EQ(conversion->letter, 'G');
   for (const char* bad : {"%hd", "%lld", "%*d", "%.*f", "%5-d", "%1.2.3f", "%'d", "d", "%", "%5n"}) {
-    EXPECT_FALSE(parseConversionSpec(bad).has_value()) << bad;
+    EXPECT_FALSE(parseConversion(bad).has_value()) << bad;
   }
 }
 
