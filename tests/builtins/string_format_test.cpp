@@ -1,5 +1,5 @@
 // The StringFormat formatter on its own: conversions, escapes, malformed and
-// hostile conversion conversions, and the piece cap.
+// hostile conversions, and the piece cap.
 #include <gtest/gtest.h>
 
 #include <limits>
