@@ -16,6 +16,8 @@ constexpr int kUnknownOption = 139;  // "Unknown option or bad parameter specifi
 int setOption(Engine& engine, VariantList& args, Variant& result) {
   if (!exchangeOption(engine.options, args[0].toText(), args[1], result))
     return engine.reportError(kUnknownOption, -1);
+  // The shell's tray tip reads the debug flag from the application state.
+  engine.app.trayIconDebug = engine.options.trayIconDebug;
   return 0;
 }
 
