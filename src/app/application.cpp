@@ -54,6 +54,7 @@ Application::Application(ApplicationState& state, ScriptLines& lines, Engine& en
   engine_.hooks.destroyMainWindow = [](Engine&) {
     if (Application* app = Application::current()) app->destroyMainWindow();
   };
+  engine_.options.applyTrayIconHidden = [this](bool hidden) { hidden ? hideTrayIcon() : showTrayIcon(); };
 }
 
 Application::~Application() {
