@@ -222,6 +222,7 @@ class Engine : public ErrorReporter {
   int selectStatement(const TokenView& t, int pos, int& next);
   int assignStatement(const TokenView& t, int pos);
   int declareStatement(const TokenView& t, int pos);
+  bool appendInPlace(const TokenView& t, int pos, Variant* target);
   int requireEnd(const TokenView& t, int pos);
   const BlockLinks& blockLinks(int openLine);
 
@@ -249,6 +250,7 @@ class Engine : public ErrorReporter {
   std::vector<std::unique_ptr<VariantList>> argumentLists_;
   int builtinNesting_ = 0;
   uint32_t pumpCountdown_ = 0;
+  uint32_t lastPumpTick_ = 0;
 
  public:
   // Errors reported so far and the last one's number.

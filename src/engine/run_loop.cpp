@@ -8,9 +8,11 @@ namespace wexlar {
 
 namespace {
 
-// While lines run, the queue is looked at only every this many lines: an
-// empty queue then costs no system call per line. Waits pump every turn.
-constexpr uint32_t kLinesPerPump = 64;
+// While lines run, the clock is read every this many lines and the queue is
+// looked at only when the millisecond clock has moved since the last look:
+// an empty queue then costs no system call per line, and messages still wait
+// at most a clock tick. Waits pump on every turn.
+constexpr uint32_t kLinesPerClockCheck = 32;
 
 }  // namespace
 
@@ -40,11 +42,15 @@ int Engine::run(int startLine) {
   returnFlag = false;
   int next = startLine;
   while (!quitReceived && !returnFlag) {
-    if (state != kStateRunning || pumpCountdown_ == 0) {
-      pumpCountdown_ = kLinesPerPump;
+    if (state != kStateRunning) {
       pumpMessages();
-    } else {
-      --pumpCountdown_;
+    } else if (pumpCountdown_-- == 0) {
+      pumpCountdown_ = kLinesPerClockCheck;
+      const uint32_t tick = GetTickCount();
+      if (tick != lastPumpTick_) {
+        lastPumpTick_ = tick;
+        pumpMessages();
+      }
     }
     if (app.exitRequested) {
       app.exitRequested = false;

@@ -89,6 +89,7 @@ int Engine::assignStatement(const TokenView& t, int pos) {
 
   if (!t[pos].is(TokenKind::Equal)) return reportError(128, t[pos].column);
   ++pos;
+  if (!element && appendInPlace(t, pos, variable)) return 0;
   Variant value;
   if (evaluate(t, pos, value)) return 1;
   if (!t[pos].is(TokenKind::EndOfLine)) return reportError(114, t[pos].column);
@@ -102,6 +103,59 @@ int Engine::assignStatement(const TokenView& t, int pos) {
   }
   *target = std::move(value);
   return 0;
+}
+
+// `$t = $t & a & b ...` where every appended operand is a literal or another
+// plain variable: nothing on the right can fail or change `$t`, so the text is
+// appended to the variable's own buffer instead of being copied whole (which
+// would make building a long text quadratic). False when the line has any
+// other shape; the caller then evaluates it normally.
+bool Engine::appendInPlace(const TokenView& t, int pos, Variant* target) {
+  if (options.expandEnvStrings || options.expandVarStrings) return false;
+  const Token& first = t[pos];
+  if (!first.is(TokenKind::Variable) || !t[pos + 1].is(TokenKind::Concat)) return false;
+  if (variables.lookup(first.text, ScopeMode::Nearest) != target) return false;
+  std::array<const Variant*, 16> sources{};
+  std::array<const Token*, 16> literals{};
+  int count = 0;
+  for (int p = pos + 2;; p += 2) {
+    if (count == static_cast<int>(sources.size())) return false;
+    const Token& operand = t[p];
+    switch (operand.kind) {
+      case TokenKind::StringLiteral:
+      case TokenKind::Int32Literal:
+      case TokenKind::Int64Literal:
+      case TokenKind::DoubleLiteral:
+        literals[static_cast<size_t>(count)] = &operand;
+        sources[static_cast<size_t>(count)] = nullptr;
+        break;
+      case TokenKind::Variable: {
+        const Variant* source = variables.lookup(operand.text, ScopeMode::Nearest);
+        if (!source || source == target || t[p + 1].is(TokenKind::LeftBracket)) return false;
+        sources[static_cast<size_t>(count)] = source;
+        break;
+      }
+      default:
+        return false;
+    }
+    ++count;
+    if (t[p + 1].is(TokenKind::EndOfLine)) break;
+    if (!t[p + 1].is(TokenKind::Concat)) return false;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (const Variant* source = sources[static_cast<size_t>(i)]) {
+      target->concat(*source);
+      continue;
+    }
+    const Token& literal = *literals[static_cast<size_t>(i)];
+    switch (literal.kind) {
+      case TokenKind::StringLiteral: target->appendText(literal.text); break;
+      case TokenKind::Int32Literal: target->concat(Variant(literal.int32Value())); break;
+      case TokenKind::Int64Literal: target->concat(Variant(literal.int64Value())); break;
+      default: target->concat(Variant(literal.doubleValue())); break;
+    }
+  }
+  return true;
 }
 
 int Engine::declareStatement(const TokenView& t, int pos) {
