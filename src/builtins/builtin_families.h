@@ -10,5 +10,6 @@ std::span<const BuiltinBinding> stringBuiltinBindings();  // builtins/string_bui
 std::span<const BuiltinBinding> mathBuiltinBindings();    // builtins/math_builtins.cpp
 std::span<const BuiltinBinding> coreBuiltinBindings();    // builtins/core_builtins.cpp
 std::span<const BuiltinBinding> optionBuiltinBindings();  // engine/option_builtins.cpp
+std::span<const BuiltinBinding> fileInstallBuiltinBindings();  // builtins/file_install.cpp
 
 }  // namespace wexlar

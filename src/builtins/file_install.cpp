@@ -1,0 +1,58 @@
+// FileInstall(source, dest [, flag]): copies a file packed into the
+// executable out to disk. Result 1 on success, 0 on any failure; @error is
+// left alone.
+#include <windows.h>
+
+#include <string>
+#include "builtins/builtin_families.h"
+#include "builtins/file_destination_name.h"
+#include "core/variant.h"
+#include "core/variant_list.h"
+#include "engine/engine.h"
+#include "script/archive_extract.h"
+#include "script/archive_reader.h"
+
+namespace wexlar {
+
+namespace {
+
+// A plain path exists when its attributes can be read; one with wildcards
+// when a search for it finds something.
+bool pathExists(const std::string& path) {
+  if (path.find_first_of("*?") == std::string::npos) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+  WIN32_FIND_DATAA found;
+  const HANDLE search = FindFirstFileA(path.c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return true;
+}
+
+int fileInstall(Engine&, VariantList& args, Variant& result) {
+  const bool overwrite = args.size() >= 3 && args[2].toInt32() != 0;
+  const std::string_view source = args[0].toText();
+  archive::ScriptArchive archive;
+  if (archive.open(archive::installArchivePath()) != archive::ArchiveStatus::Ok) {
+    result.setInt32(0);
+    return 0;
+  }
+  const std::string destination =
+      destinationName(fileNamePart(source), installPattern(args[1].toText()));
+  if ((!overwrite && pathExists(destination)) ||
+      archive::extractEntry(archive, source, destination) != archive::ArchiveStatus::Ok) {
+    result.setInt32(0);
+  }
+  archive.close();
+  return 0;
+}
+
+constexpr BuiltinBinding kBindings[] = {
+    {"FILEINSTALL", fileInstall},
+};
+
+}  // namespace
+
+std::span<const BuiltinBinding> fileInstallBuiltinBindings() { return kBindings; }
+
+}  // namespace wexlar
