@@ -110,6 +110,17 @@ bool VariableScopes::declareAlias(std::string_view name, Variant* target) {
   }
   e->value.reset();
   e->alias = target;
+  e->elementAlias = false;
+  e->subscripts.clear();
+  return true;
+}
+
+bool VariableScopes::declareElementAlias(std::string_view name, Variant* arrayVariable,
+                                         std::span<const int32_t> subscripts) {
+  if (!declareAlias(name, arrayVariable)) return false;
+  Entry* e = newestLocal()->find(name);
+  e->elementAlias = true;
+  e->subscripts.assign(subscripts.begin(), subscripts.end());
   return true;
 }
 

@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "core/array_value.h"
 #include "core/variant.h"
 
 namespace wexlar {
@@ -49,6 +51,13 @@ class VariableScopes {
   // Makes `name` in the newest local table designate `target` (owned
   // elsewhere). False when no local table exists.
   bool declareAlias(std::string_view name, Variant* target);
+  // Makes `name` in the newest local table designate the element at
+  // `subscripts` of the array held by `arrayVariable`. The element is found
+  // again on every access, so the alias stays safe when the array is
+  // re-dimensioned or replaced meanwhile: while the subscripts are outside
+  // the array, the name designates a value of its own.
+  bool declareElementAlias(std::string_view name, Variant* arrayVariable,
+                           std::span<const int32_t> subscripts);
 
   void pushScope();
   // Drops the newest local table: owned values are freed, alias targets are
@@ -64,7 +73,15 @@ class VariableScopes {
   struct Entry {
     Variant value;
     Variant* alias = nullptr;  // set for ByRef parameters
-    Variant* target() { return alias ? alias : &value; }
+    bool elementAlias = false;  // alias names an array variable; subscripts pick the element
+    std::vector<int32_t> subscripts;
+    Variant* target() {
+      if (!alias) return &value;
+      if (!elementAlias) return alias;
+      ArrayValue* array = alias->asArray();
+      Variant* element = array ? array->element(subscripts) : nullptr;
+      return element ? element : &value;
+    }
   };
   struct LocalEntry {
     std::string name;  // upper case

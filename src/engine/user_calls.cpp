@@ -28,9 +28,9 @@ int Engine::callUserFunction(const TokenView& t, int& pos, Variant& result) {
   if (close < 0) return reportError(111, name.column);
 
   // Arguments: by-value ones are evaluated onto the shared argument stack;
-  // ByRef ones are kept as (variable, subscripts) and resolved only once
-  // every argument has been evaluated, so a later argument that
-  // re-dimensions the array cannot leave a stale element behind.
+  // ByRef ones are kept as (variable, subscripts): an element is found again
+  // on every use, so re-dimensioning its array (by a later argument or by the
+  // body) never leaves the parameter pointing at freed storage.
   const TokenView args{t.list, close};
   const size_t base = argumentStack_.size();
   const size_t refBase = refArguments_.size();
@@ -85,25 +85,28 @@ int Engine::callUserFunction(const TokenView& t, int& pos, Variant& result) {
   }
   pos = close + 1;
 
-  // Resolve ByRef elements now that no more script code runs before binding.
+  // ByRef elements must still exist now that every argument has run.
   for (size_t r = refBase; r < refArguments_.size(); ++r) {
-    RefArgument& ref = refArguments_[r];
-    if (!ref.element) continue;
-    Variant* element = elementAt(*ref.variable, ref.subscripts);
-    if (!element) {
+    const RefArgument& ref = refArguments_[r];
+    if (ref.element && !elementAt(*ref.variable, ref.subscripts)) {
       reportError(122, ref.column);
       return unwind();
     }
-    ref.variable = element;
   }
 
   variables.pushScope();
   size_t refIndex = refBase;
   for (size_t i = 0; i < function->params.size(); ++i) {
     const UserParameter& param = function->params[i];
-    if (param.byRef)
-      variables.declareAlias(param.name, refArguments_[refIndex++].variable);
-    else
+    if (param.byRef) {
+      const RefArgument& ref = refArguments_[refIndex++];
+      if (ref.element)
+        variables.declareElementAlias(
+            param.name, ref.variable,
+            std::span<const int32_t>(ref.subscripts.values.data(), static_cast<size_t>(ref.subscripts.count)));
+      else
+        variables.declareAlias(param.name, ref.variable);
+    } else
       variables.declareMove(param.name, std::move(argumentStack_[base + i]), ScopeMode::Local);
   }
   argumentStack_.resize(base);

@@ -32,6 +32,16 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"ByRefPlain", "$v = 1\ng($v)\nConsoleWrite($v)\nFunc g(ByRef $x)\n$x = 5\nEndFunc", "5"},
         ScriptCase{"ByRefElement",
                    "Dim $arr[3]\nh($arr[2])\nConsoleWrite($arr[2] & $arr[1])\nFunc h(ByRef $e)\n$e = 9\nEndFunc", "90"},
+        ScriptCase{"ByRefElementAfterGrow",
+                   "Dim $a[3]\nh($a[2])\nConsoleWrite($a[2])\nFunc h(ByRef $e)\nReDim $a[5]\n$e = 7\nEndFunc", "7"},
+        ScriptCase{"ByRefElementAfterShrink",
+                   "Dim $a[3]\nh($a[2])\nConsoleWrite(UBound($a))\nFunc h(ByRef $e)\nReDim $a[1]\n$e = 7\n"
+                   "ConsoleWrite($e)\nEndFunc",
+                   "71"},
+        ScriptCase{"ByRefElementArgumentReDims",
+                   "Dim $a[3]\nh($a[1], g())\nConsoleWrite($a[1] & UBound($a))\nFunc g()\nReDim $a[6]\nEndFunc\n"
+                   "Func h(ByRef $e, $x)\n$e = 4\nEndFunc",
+                   "46"},
         ScriptCase{"ByRefPassedOn",
                    "$v = 1\na($v)\nConsoleWrite($v)\nFunc a(ByRef $x)\nb($x)\nEndFunc\nFunc b(ByRef $y)\n$y = 3\nEndFunc", "3"},
         ScriptCase{"ByRefArrayReDim",
