@@ -33,8 +33,26 @@ int Engine::callBuiltin(const TokenView& t, int& pos, Variant& result) {
   } guard{builtinNesting_};
 
   const TokenView view{t.list, close};
+  // A bare array variable given to a handler that only inspects it is lent
+  // (moved in and back out) rather than deep-copied. Only when no call
+  // follows it among the arguments, so nothing can change it meanwhile.
+  Variant* lent = nullptr;
+  size_t lentIndex = 0;
   int ap = pos + 2;
   while (!view[ap].is(TokenKind::EndOfLine)) {
+    if (entry.inspectsOnly && !lent && view[ap].is(TokenKind::Variable) &&
+        (view[ap + 1].is(TokenKind::Comma) || view[ap + 1].is(TokenKind::EndOfLine)) &&
+        !callFollows(view, ap + 1)) {
+      Variant* variable = variables.lookup(view[ap].text, ScopeMode::Nearest);
+      if (variable && variable->isArray()) {
+        lent = variable;
+        lentIndex = args.size();
+        args.appendNew();
+        ++ap;
+        if (view[ap].is(TokenKind::Comma)) ++ap;
+        continue;
+      }
+    }
     Variant value;
     if (evaluate(view, ap, value)) return 1;
     args.append(std::move(value));
@@ -49,9 +67,17 @@ int Engine::callBuiltin(const TokenView& t, int& pos, Variant& result) {
 
   result.setInt32(1);
   errorCode = 0;
+  if (lent) lent->swap(args[lentIndex]);
   const int status = entry.handler(*this, args, result);
+  if (lent) lent->swap(args[lentIndex]);
   args.clear();
   return status;
+}
+
+bool Engine::callFollows(const TokenView& t, int from) {
+  for (int i = from; !t[i].is(TokenKind::EndOfLine); ++i)
+    if (t[i].is(TokenKind::Builtin) || t[i].is(TokenKind::FunctionName)) return true;
+  return false;
 }
 
 }  // namespace wexlar

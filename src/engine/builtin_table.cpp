@@ -15,7 +15,11 @@ std::vector<BuiltinEntry> buildTable() {
   std::vector<BuiltinEntry> table;
   table.reserve(kBuiltinCount);
   for (const BuiltinName& row : builtinNames())
-    table.push_back(BuiltinEntry{row.name, nullptr, row.minArgs, row.maxArgs, false});
+    table.push_back(BuiltinEntry{row.name, nullptr, row.minArgs, row.maxArgs, false, false});
+  for (const char* name : {"UBOUND", "ISARRAY", "VARTYPE"}) {
+    const int index = findBuiltin(name);
+    if (index >= 0) table[static_cast<size_t>(index)].inspectsOnly = true;
+  }
 
   using Family = std::span<const BuiltinBinding> (*)();
   const Family families[] = {

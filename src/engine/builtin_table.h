@@ -16,6 +16,9 @@ struct BuiltinEntry {
   int minArgs;
   int maxArgs;
   bool available;  // false: the row has the "not available" handler
+  // The handler only looks at its arguments' type and shape: an array
+  // variable passed bare is lent to it instead of being copied.
+  bool inspectsOnly;
 };
 
 // The process-wide table, built on first use from every family's bindings.

@@ -233,6 +233,7 @@ class Engine : public ErrorReporter {
   int collectSubscripts(const TokenView& t, int& pos, SubscriptList& subscripts);
   static Variant* elementAt(Variant& variable, const SubscriptList& subscripts);
   static int matchingParen(const TokenView& t, int open);
+  static bool callFollows(const TokenView& t, int from);
 
   // Run loop.
   bool poll();

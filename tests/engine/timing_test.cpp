@@ -46,7 +46,11 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"Arrays",
                    "Dim $a[100000]\nFor $i = 0 To 99999\n$a[$i] = $i * 2\nNext\n$s = 0\nFor $i = 0 To UBound($a) - 1\n"
                    "$s = $s + $a[$i]\nNext\nConsoleWrite($s)",
-                   "9999900000"}),
+                   "9999900000"},
+        TimingCase{"ShapeQueries",
+                   "Dim $a[50000][2]\n$i = 0\nWhile $i < UBound($a)\n$i = $i + IsArray($a) * (VarType($a) - 4)\nWend\n"
+                   "ConsoleWrite($i & UBound($a, 2) & UBound($a))",
+                   "50000250000"}),
     caseName);
 
 }  // namespace
