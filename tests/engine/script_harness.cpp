@@ -36,6 +36,7 @@ ScriptResult runScript(std::string_view text) {
   result.exitMethod = app.exitMethod;
   result.lastError = engine.lastError;
   result.errorCount = static_cast<int>(engine.errorCount);
+  result.linesExecuted = engine.linesExecuted;
   return result;
 }
 

@@ -12,6 +12,7 @@ struct ScriptResult {
   int exitMethod = 0;
   int lastError = 0;   // number of the last error reported, 0 for none
   int errorCount = 0;
+  unsigned long long linesExecuted = 0;  // lines the run loop executed
 };
 
 // Each physical line of `text` keeps its 1-based number in error reports, so

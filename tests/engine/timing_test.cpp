@@ -24,7 +24,8 @@ TEST_P(Timing, RunsCorrectly) {
   ScriptResult r = runScript(c.script);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(r.output, c.output);
-  std::printf("[ timing   ] %-14s %8.1f ms\n", c.name, seconds * 1000.0);
+  std::printf("[ timing   ] %-14s %8.1f ms %8.2f M lines/s\n", c.name, seconds * 1000.0,
+              static_cast<double>(r.linesExecuted) / seconds / 1e6);
 }
 
 std::string caseName(const ::testing::TestParamInfo<TimingCase>& info) { return info.param.name; }
