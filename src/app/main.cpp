@@ -2,6 +2,10 @@
 // foreground lock time-out so scripts may bring windows forward, and runs.
 #include <windows.h>
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
 #include <new>
 
 #include "app/application.h"
@@ -41,6 +45,8 @@ struct ForegroundLockRelease {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   std::set_new_handler(outOfMemory);
+  // Scripts write standard output byte for byte: no LF to CR LF translation.
+  _setmode(_fileno(stdout), _O_BINARY);
 
   wexlar::ApplicationState state;
   wexlar::ScriptLines lines;
