@@ -61,12 +61,16 @@ PathParts splitPath(std::string_view path) {
 }
 
 std::string installPattern(std::string_view destination) {
-  PathParts parts = splitPath(destination);
+  const PathParts parts = splitPath(destination);
+  std::string pattern = parts.drive;
+  pattern += parts.directory;
   if (parts.name.empty()) {
-    parts.name = "*";
-    parts.extension = ".*";
+    pattern += "*.*";  // a folder: every name and extension
+  } else {
+    pattern += parts.name;
+    pattern += parts.extension;
   }
-  return parts.drive + parts.directory + parts.name + parts.extension;
+  return pattern;
 }
 
 std::string destinationName(std::string_view foundName, std::string_view pattern) {

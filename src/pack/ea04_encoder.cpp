@@ -1,6 +1,8 @@
 #include "pack/ea04_encoder.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <limits>
 #include "script/archive_format.h"
 
@@ -56,6 +58,20 @@ void putLength(BitWriter& bits, uint64_t length) {
   }
 }
 
+// How many bytes from `a` and `b` agree, up to `limit`; compares eight at a time.
+uint32_t commonLength(const uint8_t* a, const uint8_t* b, uint32_t limit) {
+  uint32_t n = 0;
+  while (std::endian::native == std::endian::little && limit - n >= 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + n, 8);
+    std::memcpy(&y, b + n, 8);
+    if (x != y) return n + static_cast<uint32_t>(std::countr_zero(x ^ y) / 8);
+    n += 8;
+  }
+  while (n < limit && a[n] == b[n]) ++n;
+  return n;
+}
+
 class MatchFinder {
  public:
   MatchFinder(std::span<const uint8_t> data, const Ea04Settings& settings)
@@ -70,7 +86,8 @@ class MatchFinder {
   }
 
   // The longest earlier match for `pos` within the window; length 0 if none.
-  uint32_t find(uint32_t pos, uint32_t& offset) const {
+  // `known` is the length of a match already found nearby (0 if none).
+  uint32_t find(uint32_t pos, uint32_t& offset, uint32_t known = 0) const {
     const uint64_t available = data_.size() - pos;
     if (available < kMinMatchLength) return 0;
     // Matches may run to the end of the input; the length code has no limit.
@@ -79,13 +96,14 @@ class MatchFinder {
     const uint8_t* here = data_.data() + pos;
     uint32_t best = kMinMatchLength - 1;
     uint32_t candidate = head_[hash(pos)];
-    for (int chain = settings_.maxChain; candidate != kNone && chain > 0; --chain) {
+    // With a good match in hand already, a shorter search serves.
+    int chain = known >= settings_.goodLength ? settings_.maxChain / 4 : settings_.maxChain;
+    for (; candidate != kNone && chain > 0; --chain) {
       if (candidate >= pos || pos - candidate > kMaxMatchOffset) break;
       const uint8_t* there = data_.data() + candidate;
       // Cheap rejection: the byte that would extend the best match.
       if (there[best] == here[best] && there[0] == here[0] && there[1] == here[1]) {
-        uint32_t length = 2;
-        while (length < maxLength && there[length] == here[length]) ++length;
+        const uint32_t length = commonLength(there, here, maxLength);
         if (length > best) {
           best = length;
           offset = pos - candidate;
@@ -139,7 +157,7 @@ bool encodeEa04(std::span<const uint8_t> input, std::vector<uint8_t>& output,
       // Lazy step: a longer match one byte later is worth a literal now.
       finder.insert(pos);
       uint32_t laterOffset = 0;
-      const uint32_t later = finder.find(pos + 1, laterOffset);
+      const uint32_t later = finder.find(pos + 1, laterOffset, length);
       if (later > length) {
         bits.put(input[pos], 9);  // flag 0 and the byte
         ++pos;

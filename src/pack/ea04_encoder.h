@@ -9,8 +9,9 @@
 namespace wexlar::pack {
 
 struct Ea04Settings {
-  int maxChain = 128;     // candidates examined per position
-  uint32_t niceLength = 258;  // a match this long ends the search
+  int maxChain = 128;         // candidates examined per position
+  uint32_t goodLength = 8;    // with a match this long in hand, a quarter of the chain
+  uint32_t niceLength = 128;  // a match this long ends the search (it still runs to its end)
   uint32_t lazyLength = 32;   // below this, one position later is tried too
 };
 

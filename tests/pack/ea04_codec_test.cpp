@@ -30,13 +30,14 @@ std::vector<uint8_t> stream(uint32_t size, const std::string& bitText) {
   return out;
 }
 
-std::string byteBits(unsigned value) {
-  std::string s;
+// A literal: the flag 0, then the byte's eight bits.
+std::string literalBits(unsigned value) {
+  std::string s = "0";
   for (int bit = 7; bit >= 0; --bit) s += ((value >> bit) & 1u) ? '1' : '0';
   return s;
 }
 
-const std::string kLiteralX = "0" + byteBits('x');
+const std::string kLiteralX = literalBits('x');
 const std::string kOffsetOne = "1 000000000000001";
 
 // Decodes in both modes; they must agree.
@@ -47,7 +48,9 @@ DecodeStatus decodeBoth(const std::vector<uint8_t>& input, std::vector<uint8_t>&
   VectorByteSink sink;
   const DecodeStatus streamed = decompressEa04(reader, sink, limit);
   EXPECT_EQ(memory, streamed);
-  if (memory == DecodeStatus::Ok) EXPECT_EQ(out, sink.data);
+  if (memory == DecodeStatus::Ok) {
+    EXPECT_EQ(out, sink.data);
+  }
   return memory;
 }
 
@@ -80,7 +83,7 @@ TEST(Ea04Decoder, LengthCodes) {
 
 TEST(Ea04Decoder, MatchesCopyFromTheRightDistance) {
   // "abc", then offset 3 length 6 (abcabc), then offset 2 length 3 (overlapping: bcb).
-  const std::string bits = "0" + byteBits('a') + "0" + byteBits('b') + "0" + byteBits('c') +
+  const std::string bits = literalBits('a') + literalBits('b') + literalBits('c') +
                            "1 000000000000011 11 000" + "1 000000000000010 00";
   std::vector<uint8_t> out;
   ASSERT_EQ(decodeBoth(stream(12, bits), out), DecodeStatus::Ok);
