@@ -2,9 +2,11 @@
 // and the failure cases, and round trips through both decoding modes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 #include "pack/ea04_encoder.h"
+#include "pack/host_paths.h"
 #include "pack_test_support.h"
 #include "script/archive_decompressor.h"
 
@@ -211,6 +213,38 @@ TEST(Ea04RoundTrip, MatchLongerThanTheWindowSurvivesStreamMode) {
   EXPECT_LT(packed.size(), 2500u);
   ASSERT_EQ(decodeBoth(packed, unpacked, static_cast<uint32_t>(data.size())), DecodeStatus::Ok);
   EXPECT_EQ(unpacked, data);
+}
+
+// The project's own files: its scripts and sources, found from this file's path.
+std::filesystem::path projectRoot() {
+  std::string here = __FILE__;
+#ifdef _WIN32
+  if (!here.empty() && here[0] == '/') here = "Z:" + here;  // a Unix path seen through Wine
+#endif
+  return std::filesystem::path(here).parent_path().parent_path().parent_path();
+}
+
+TEST(Ea04RoundTrip, ProjectFilesDecodeToThemselves) {
+  std::size_t files = 0, scripts = 0;
+  for (const char* folder : {"tests/scripts", "src/script", "src/pack"}) {
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(projectRoot() / folder, ec)) {
+      std::vector<uint8_t> data;
+      if (!item.is_regular_file() || !pack::readWholeFile(item.path(), data)) continue;
+      SCOPED_TRACE(item.path().string());
+      std::vector<uint8_t> packed, unpacked;
+      ASSERT_TRUE(pack::encodeEa04(data, packed));
+      ASSERT_EQ(decodeBoth(packed, unpacked, static_cast<uint32_t>(data.size())), DecodeStatus::Ok);
+      ASSERT_EQ(unpacked, data);
+      if (data.size() > 2000) {
+        EXPECT_LT(packed.size(), data.size() * 7 / 10);  // text shrinks by a third or more
+      }
+      ++files;
+      scripts += item.path().extension() == ".wx";
+    }
+  }
+  EXPECT_GT(scripts, 0u);
+  EXPECT_GT(files, 20u);
 }
 
 TEST(Ea04RoundTrip, RandomInputsWithRandomStructure) {
