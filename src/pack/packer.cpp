@@ -136,6 +136,11 @@ bool packScript(const PackRequest& request, PackReport& report, std::string& err
   fs::path output = request.output.empty() ? hostPath(request.script).replace_extension(".exe")
                                            : hostPath(request.output);
   report.outputPath = output.string();
+  const fs::path target = canonicalPath(output);
+  if (target == canonicalPath(hostPath(request.script)) || target == canonicalPath(hostPath(request.runner))) {
+    error = "the output " + output.string() + " would overwrite the script or the runner";
+    return false;
+  }
   return writeOutput(output, image, error);
 }
 

@@ -168,6 +168,19 @@ TEST(Packer, RefusesScriptsWhoseFilesCannotBeHad) {
   }
 }
 
+TEST(Packer, NeverOverwritesItsInputs) {
+  ScratchDir dir;
+  dir.write("tool.exe", "ConsoleWrite(1)\n");  // a script that happens to end in .exe
+  for (const std::string output : {"", "tool.exe", "runner.exe"}) {
+    SCOPED_TRACE(output);
+    const Packed p = packIn(dir, "tool.exe", output);
+    EXPECT_FALSE(p.ok);
+    EXPECT_NE(p.error.find("would overwrite the script or the runner"), std::string::npos) << p.error;
+    EXPECT_EQ(testing::readText(dir / "tool.exe"), "ConsoleWrite(1)\n");
+    EXPECT_EQ(testing::readText(dir / "runner.exe"), "MZ the runner");
+  }
+}
+
 TEST(Packer, DefaultOutputSitsNextToTheScript) {
   ScratchDir dir;
   dir.write("tool.wx", "ConsoleWrite(1)\n");
