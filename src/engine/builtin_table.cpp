@@ -27,6 +27,7 @@ std::vector<BuiltinEntry> buildTable() {
       &stringBuiltinBindings,
       &mathBuiltinBindings,
       &optionBuiltinBindings,
+      &fileInstallBuiltinBindings,
   };
   for (Family family : families) {
     for (const BuiltinBinding& binding : family()) {

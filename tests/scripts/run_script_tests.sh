@@ -11,6 +11,7 @@ set -u
 packer="$1"; runner="$2"; filter="${3:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 work="$(mktemp -d)"
+win_here="Z:${here//\//\\}"
 trap 'rm -rf "$work"' EXIT
 passed=0; failed=0
 for script in "$here"/*.wx; do
@@ -29,8 +30,11 @@ for script in "$here"/*.wx; do
     fi
   fi
   # The command line goes through the shell's word splitting like a user's would.
-  (cd "$here" && eval "wine \"\$exe\" $args" > "$work/out" 2> "$work/err" < /dev/null)
+  # A hung program fails its case instead of holding up the whole run.
+  (cd "$here" && eval "timeout 120 wine \"\$exe\" $args" > "$work/out" 2> "$work/err" < /dev/null)
   got_exit=$?
+  # Paths of this folder, as the packed program sees them, read as <dir>.
+  perl -pi -e 'BEGIN { $d = shift } s/\Q$d\E/<dir>/g' "$win_here" "$work/out"
   want_out="$work/want"
   if [ -f "$here/$name.expected" ]; then cp "$here/$name.expected" "$want_out"; else : > "$want_out"; fi
   if [ "$got_exit" = "$want_exit" ] && cmp -s "$want_out" "$work/out"; then
@@ -39,6 +43,7 @@ for script in "$here"/*.wx; do
     failed=$((failed + 1))
     echo "FAIL $name: exit $got_exit (want $want_exit)"
     diff -u --label expected --label actual "$want_out" "$work/out" | head -40
+    [ -s "$work/err" ] && { echo "standard error:"; head -20 "$work/err"; }
   fi
 done
 echo "scripts: $passed passed, $failed failed"
