@@ -30,8 +30,6 @@ TEST_P(ScriptError, ReportsExactly) {
   EXPECT_EQ(r.output.substr(r.output.size() - report.size()), report) << r.output;
 }
 
-std::string caseName(const ::testing::TestParamInfo<ErrorCase>& info) { return info.param.name; }
-
 // Every script starts with a line that would print if anything ran.
 INSTANTIATE_TEST_SUITE_P(
     PrePass, ScriptError,

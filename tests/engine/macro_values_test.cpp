@@ -108,8 +108,6 @@ TEST_P(MacroValue, HasItsTypeAndFormat) {
   EXPECT_TRUE(c.valid(text)) << c.name << " gave \"" << text << "\"";
 }
 
-std::string caseName(const ::testing::TestParamInfo<MacroCase>& info) { return info.param.name; }
-
 INSTANTIATE_TEST_SUITE_P(
     Clock, MacroValue,
     ::testing::Values(

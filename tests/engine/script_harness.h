@@ -1,6 +1,8 @@
 #pragma once
 // Runs a script text in-process through a fresh Engine, the way the runner
 // would with /ErrorStdOut: standard output and error reports are captured.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 
@@ -22,5 +24,21 @@ ScriptResult runScript(std::string_view text);
 // The report line for `error` with `message`, as /ErrorStdOut writes it.
 std::string errorReport(int lineNumber, std::string_view message, std::string_view lineText,
                         int caretColumn);
+
+// A table row of the script tests that compare standard output.
+struct ScriptCase {
+  const char* name;
+  const char* script;
+  const char* output;
+};
+
+// Names parameterised cases after their `name` field.
+struct CaseName {
+  template <class Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& info) const {
+    return info.param.name;
+  }
+};
+inline constexpr CaseName caseName{};
 
 }  // namespace wexlar

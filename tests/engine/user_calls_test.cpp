@@ -8,12 +8,6 @@
 namespace wexlar {
 namespace {
 
-struct ScriptCase {
-  const char* name;
-  const char* script;
-  const char* output;
-};
-
 class Calls : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(Calls, ProducesOutput) {
@@ -22,8 +16,6 @@ TEST_P(Calls, ProducesOutput) {
   EXPECT_EQ(r.output, c.output) << c.script;
   EXPECT_EQ(r.errorCount, 0) << c.script;
 }
-
-std::string caseName(const ::testing::TestParamInfo<ScriptCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(
     UserFunctions, Calls,

@@ -7,12 +7,6 @@
 namespace wexlar {
 namespace {
 
-struct ScriptCase {
-  const char* name;
-  const char* script;
-  const char* output;
-};
-
 class Variables : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(Variables, ProducesOutput) {
@@ -21,8 +15,6 @@ TEST_P(Variables, ProducesOutput) {
   EXPECT_EQ(r.output, c.output) << c.script;
   EXPECT_EQ(r.errorCount, 0) << c.script;
 }
-
-std::string caseName(const ::testing::TestParamInfo<ScriptCase>& info) { return info.param.name; }
 
 INSTANTIATE_TEST_SUITE_P(
     Scopes, Variables,
