@@ -3,11 +3,13 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/array_value.h"
 #include "core/variant.h"
 #include "engine/engine.h"
 #include "res/resource_ids.h"
+#include "script/archive_loader.h"
 #include "script/script_lines.h"
 
 namespace wexlar {
@@ -94,6 +96,15 @@ int Application::run(HINSTANCE instance, std::string_view commandLine) {
   instance_ = instance;
   processCommandLine(commandLine);
 
+  if (state_.errorStdOut) {
+    // /ErrorStdOut promises a run that never waits on a box: a missing script
+    // is reported on standard output like every other error.
+    archive::setLoaderNotice([](std::string_view caption, std::string_view text) {
+      std::string line = std::string(caption) + ": " + std::string(text) + "\n";
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      std::fflush(stdout);
+    });
+  }
   if (oneLineMode_) {
     lines_.addLine(1, oneLine_, -1);
   } else if (!lines_.loadFromArchive(executablePath_)) {
