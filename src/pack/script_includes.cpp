@@ -4,30 +4,13 @@
 #include <filesystem>
 #include <map>
 #include "pack/host_paths.h"
+#include "script/directive_rules.h"
 
 namespace wexlar::pack {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool startsWithNoCase(std::string_view text, std::string_view lowerPrefix) {
-  if (text.size() < lowerPrefix.size()) return false;
-  for (std::size_t i = 0; i < lowerPrefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    if (c != lowerPrefix[i]) return false;
-  }
-  return true;
-}
-
-bool opensCommentBlock(std::string_view line) {
-  return startsWithNoCase(line, "#comments-start") || startsWithNoCase(line, "#cs");
-}
-
-bool closesCommentBlock(std::string_view line) {
-  return startsWithNoCase(line, "#comments-end") || startsWithNoCase(line, "#ce");
-}
 
 std::string_view trimLine(std::string_view line) {
   const std::size_t first = line.find_first_not_of(" \t");

@@ -4,29 +4,13 @@
 
 #include <algorithm>
 
+#include "script/directive_rules.h"
+
 namespace wexlar {
 namespace {
 
 std::string_view capped(std::string_view text) {
   return text.substr(0, std::min(text.size(), ScriptLines::kMaxLineLength));
-}
-
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
-bool opensCommentBlock(std::string_view line) {
-  return startsWithNoCase(line, "#comments-start") || startsWithNoCase(line, "#cs");
-}
-
-bool closesCommentBlock(std::string_view line) {
-  return startsWithNoCase(line, "#comments-end") || startsWithNoCase(line, "#ce");
 }
 
 // Reads a script text physical line by physical line, trimmed, and keeps
