@@ -58,7 +58,7 @@ TEST(CommandLine, LongArgumentEndsTheLine) {
 
 TEST(CommandLine, KeepsAtMost64Arguments) {
   std::string text;
-  for (int i = 0; i < 100; ++i) text += "a" + std::to_string(i) + " ";
+  for (int i = 0; i < 100; ++i) text.append("a").append(std::to_string(i)).append(" ");
   CommandLine line;
   line.split(text);
   ASSERT_EQ(line.arguments().size(), CommandLine::kMaxArguments);
