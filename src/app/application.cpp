@@ -31,12 +31,11 @@ std::string loadString(UINT id) {
   return std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
+// The switches are ASCII, so letters fold without the code page.
 bool equalsNoCase(std::string_view a, std::string_view b) {
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return CharUpperA(reinterpret_cast<LPSTR>(static_cast<uintptr_t>(static_cast<unsigned char>(x)))) ==
-                  CharUpperA(reinterpret_cast<LPSTR>(static_cast<uintptr_t>(static_cast<unsigned char>(y))));
-         });
+         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::string modulePath() {
@@ -174,8 +173,7 @@ bool Application::createMainWindow(HINSTANCE instance) {
 
 void Application::destroyMainWindow() {
   if (!mainWindow_) return;
-  HWND window = mainWindow_;
-  DestroyWindow(window);
+  DestroyWindow(mainWindow_);
   mainWindow_ = nullptr;
   editWindow_ = nullptr;
   engine_.mainWindow = nullptr;
