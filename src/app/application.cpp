@@ -52,13 +52,11 @@ Application::Application(ApplicationState& state, ScriptLines& lines, Engine& en
   executablePath_ = modulePath();
   size_t slash = executablePath_.find_last_of("\\/");
   executableName_ = slash == std::string::npos ? executablePath_ : executablePath_.substr(slash + 1);
-  engine_.hooks.destroyMainWindow = [](Engine&) {
-    if (Application* app = Application::current()) app->destroyMainWindow();
-  };
-  engine_.options.applyTrayIconHidden = [this](bool hidden) { hidden ? hideTrayIcon() : showTrayIcon(); };
+  engine_.setHost(this);
 }
 
 Application::~Application() {
+  engine_.setHost(nullptr);
   hideTrayIcon();
   if (mainWindow_) DestroyWindow(mainWindow_);
   if (current_ == this) current_ = nullptr;
@@ -167,7 +165,6 @@ bool Application::createMainWindow(HINSTANCE instance) {
                                 0, 0, 0, 0, mainWindow_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(1)),
                                 instance, nullptr);
   ShowWindow(mainWindow_, SW_HIDE);
-  engine_.mainWindow = mainWindow_;
   return true;
 }
 
@@ -176,8 +173,15 @@ void Application::destroyMainWindow() {
   DestroyWindow(mainWindow_);
   mainWindow_ = nullptr;
   editWindow_ = nullptr;
-  engine_.mainWindow = nullptr;
 }
+
+bool Application::closeMainWindow() {
+  if (!mainWindow_) return false;
+  destroyMainWindow();
+  return true;
+}
+
+void Application::trayIconHiddenChanged(bool hidden) { hidden ? hideTrayIcon() : showTrayIcon(); }
 
 void Application::showTrayIcon() {
   if (tray_.shown() || !mainWindow_) return;

@@ -9,20 +9,23 @@
 #include "app/command_line.h"
 #include "app/tray_icon.h"
 #include "engine/application_state.h"
+#include "engine/engine_host.h"
 
 namespace wexlar {
 
 class Engine;
 class ScriptLines;
 
-class Application {
+// The shell is the engine's host: it owns the main window (the owner of
+// error boxes) and the tray icon.
+class Application : public EngineHost {
  public:
   static constexpr const char* kMainClassName = "Wexlar v3";
   static constexpr UINT_PTR kBlinkTimer = 1;
   static constexpr UINT kBlinkMs = 750;
 
   Application(ApplicationState& state, ScriptLines& lines, Engine& engine);
-  ~Application();
+  ~Application() override;
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
@@ -42,12 +45,16 @@ class Application {
   void hideTrayIcon();
   void updateTrayTip();
 
-  HWND mainWindow() const { return mainWindow_; }
   bool oneLineMode() const { return oneLineMode_; }
   const std::string& oneLine() const { return oneLine_; }
   const TrayIcon& trayIcon() const { return tray_; }
   HICON smallIcon() const { return smallIcon_; }
   HICON pausedIcon() const { return pausedIcon_; }
+
+  // EngineHost.
+  HWND mainWindow() override { return mainWindow_; }
+  bool closeMainWindow() override;
+  void trayIconHiddenChanged(bool hidden) override;
 
   // The application whose main window procedure is running (one per process).
   static Application* current() { return current_; }

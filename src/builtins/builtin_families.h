@@ -1,15 +1,26 @@
 #pragma once
-// Each family of built-ins lists its handlers here; the engine's table takes
-// every family's bindings and fills in its rows by name.
+// Every family of built-ins, each declaring its handlers by name in its own
+// file. Adding a family is its file pair and one line in each list below.
 #include <span>
-#include "engine/builtin_handler.h"
+
+#include "engine/builtin_declaration.h"
 
 namespace wexlar {
 
-std::span<const BuiltinBinding> stringBuiltinBindings();  // builtins/string_builtins.cpp
-std::span<const BuiltinBinding> mathBuiltinBindings();    // builtins/math_builtins.cpp
-std::span<const BuiltinBinding> coreBuiltinBindings();    // builtins/core_builtins.cpp
-std::span<const BuiltinBinding> optionBuiltinBindings();  // engine/option_builtins.cpp
-std::span<const BuiltinBinding> fileInstallBuiltinBindings();  // builtins/file_install.cpp
+std::span<const BuiltinDeclaration> coreBuiltins();         // builtins/core_builtins.cpp
+std::span<const BuiltinDeclaration> stringBuiltins();       // builtins/string_builtins.cpp
+std::span<const BuiltinDeclaration> mathBuiltins();         // builtins/math_builtins.cpp
+std::span<const BuiltinDeclaration> optionBuiltins();       // engine/option_builtins.cpp
+std::span<const BuiltinDeclaration> fileInstallBuiltins();  // builtins/file_install.cpp
+
+using BuiltinFamily = std::span<const BuiltinDeclaration> (*)();
+inline constexpr BuiltinFamily kBuiltinFamilies[] = {
+    &coreBuiltins, &stringBuiltins, &mathBuiltins, &optionBuiltins, &fileInstallBuiltins,
+};
+
+// The names whose family is not built yet (builtins/pending_builtins.cpp).
+// Every name of the table is either declared by exactly one family or listed
+// here.
+std::span<const PendingBuiltin> pendingBuiltins();
 
 }  // namespace wexlar

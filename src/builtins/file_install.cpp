@@ -8,7 +8,6 @@
 #include "builtins/file_destination_name.h"
 #include "core/variant.h"
 #include "core/variant_list.h"
-#include "engine/engine.h"
 #include "script/archive_extract.h"
 #include "script/archive_reader.h"
 
@@ -29,30 +28,30 @@ bool pathExists(const std::string& path) {
   return true;
 }
 
-int fileInstall(Engine&, VariantList& args, Variant& result) {
-  const bool overwrite = args.size() >= 3 && args[2].toInt32() != 0;
-  const std::string_view source = args[0].toText();
+int fileInstall(BuiltinCall& call) {
+  const bool overwrite = call.args.size() >= 3 && call.args[2].toInt32() != 0;
+  const std::string_view source = call.args[0].toText();
   archive::ScriptArchive archive;
   if (archive.open(archive::installArchivePath()) != archive::ArchiveStatus::Ok) {
-    result.setInt32(0);
+    call.result.setInt32(0);
     return 0;
   }
   const std::string destination =
-      destinationName(fileNamePart(source), installPattern(args[1].toText()));
+      destinationName(fileNamePart(source), installPattern(call.args[1].toText()));
   if ((!overwrite && pathExists(destination)) ||
       archive::extractEntry(archive, source, destination) != archive::ArchiveStatus::Ok) {
-    result.setInt32(0);
+    call.result.setInt32(0);
   }
   archive.close();
   return 0;
 }
 
-constexpr BuiltinBinding kBindings[] = {
+constexpr BuiltinDeclaration kBindings[] = {
     {"FILEINSTALL", fileInstall},
 };
 
 }  // namespace
 
-std::span<const BuiltinBinding> fileInstallBuiltinBindings() { return kBindings; }
+std::span<const BuiltinDeclaration> fileInstallBuiltins() { return kBindings; }
 
 }  // namespace wexlar

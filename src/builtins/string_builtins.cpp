@@ -15,7 +15,6 @@
 #include "core/array_value.h"
 #include "core/variant.h"
 #include "core/variant_list.h"
-#include "engine/engine.h"
 
 namespace wexlar {
 
@@ -35,187 +34,187 @@ std::int32_t optionalInt(const VariantList& args, std::size_t index, std::int32_
   return args.size() > index ? args[index].toInt32() : fallback;
 }
 
-int stringLen(Engine&, VariantList& args, Variant& result) {
-  result.setInt32(static_cast<std::int32_t>(args[0].toText().size()));
+int stringLen(BuiltinCall& call) {
+  call.result.setInt32(static_cast<std::int32_t>(call.args[0].toText().size()));
   return 0;
 }
 
-int stringLeft(Engine&, VariantList& args, Variant& result) {
-  const std::string_view s = args[0].toText();
-  const std::int32_t n = args[1].toInt32();
-  if (n <= 0) result.setString({});
-  else if (static_cast<std::size_t>(n) >= s.size()) setWholeText(result, args[0]);
-  else result.setString(s.substr(0, static_cast<std::size_t>(n)));
+int stringLeft(BuiltinCall& call) {
+  const std::string_view s = call.args[0].toText();
+  const std::int32_t n = call.args[1].toInt32();
+  if (n <= 0) call.result.setString({});
+  else if (static_cast<std::size_t>(n) >= s.size()) setWholeText(call.result, call.args[0]);
+  else call.result.setString(s.substr(0, static_cast<std::size_t>(n)));
   return 0;
 }
 
-int stringRight(Engine&, VariantList& args, Variant& result) {
-  const std::string_view s = args[0].toText();
-  const std::int32_t n = args[1].toInt32();
-  if (n <= 0) result.setString({});
-  else if (static_cast<std::size_t>(n) >= s.size()) setWholeText(result, args[0]);
-  else result.setString(s.substr(s.size() - static_cast<std::size_t>(n)));
+int stringRight(BuiltinCall& call) {
+  const std::string_view s = call.args[0].toText();
+  const std::int32_t n = call.args[1].toInt32();
+  if (n <= 0) call.result.setString({});
+  else if (static_cast<std::size_t>(n) >= s.size()) setWholeText(call.result, call.args[0]);
+  else call.result.setString(s.substr(s.size() - static_cast<std::size_t>(n)));
   return 0;
 }
 
-int stringMid(Engine&, VariantList& args, Variant& result) {
-  const std::string_view s = args[0].toText();
-  const std::int64_t start = args[1].toInt32();
-  const std::int64_t count = optionalInt(args, 2, -1);
+int stringMid(BuiltinCall& call) {
+  const std::string_view s = call.args[0].toText();
+  const std::int64_t start = call.args[1].toInt32();
+  const std::int64_t count = call.args.intOr(2, -1);
   if (start < 1 || start > static_cast<std::int64_t>(s.size()) || count == 0) {
-    result.setString({});
+    call.result.setString({});
     return 0;
   }
   const std::size_t from = static_cast<std::size_t>(start - 1);
   const std::size_t available = s.size() - from;
   const std::size_t take = count < 0 ? available : std::min<std::size_t>(available, static_cast<std::size_t>(count));
-  if (from == 0 && take == s.size()) setWholeText(result, args[0]);
-  else result.setString(s.substr(from, take));
+  if (from == 0 && take == s.size()) setWholeText(call.result, call.args[0]);
+  else call.result.setString(s.substr(from, take));
   return 0;
 }
 
-int stringTrimLeft(Engine&, VariantList& args, Variant& result) {
-  const std::string_view s = args[0].toText();
-  const std::int32_t n = args[1].toInt32();
-  if (n == 0) setWholeText(result, args[0]);
-  else if (n < 0 || static_cast<std::size_t>(n) >= s.size()) result.setString({});
-  else result.setString(s.substr(static_cast<std::size_t>(n)));
+int stringTrimLeft(BuiltinCall& call) {
+  const std::string_view s = call.args[0].toText();
+  const std::int32_t n = call.args[1].toInt32();
+  if (n == 0) setWholeText(call.result, call.args[0]);
+  else if (n < 0 || static_cast<std::size_t>(n) >= s.size()) call.result.setString({});
+  else call.result.setString(s.substr(static_cast<std::size_t>(n)));
   return 0;
 }
 
-int stringTrimRight(Engine&, VariantList& args, Variant& result) {
-  const std::string_view s = args[0].toText();
-  const std::int32_t n = args[1].toInt32();
-  if (n == 0) setWholeText(result, args[0]);
-  else if (n < 0 || static_cast<std::size_t>(n) >= s.size()) result.setString({});
-  else result.setString(s.substr(0, s.size() - static_cast<std::size_t>(n)));
+int stringTrimRight(BuiltinCall& call) {
+  const std::string_view s = call.args[0].toText();
+  const std::int32_t n = call.args[1].toInt32();
+  if (n == 0) setWholeText(call.result, call.args[0]);
+  else if (n < 0 || static_cast<std::size_t>(n) >= s.size()) call.result.setString({});
+  else call.result.setString(s.substr(0, s.size() - static_cast<std::size_t>(n)));
   return 0;
 }
 
-int stringInStr(Engine& engine, VariantList& args, Variant& result) {
-  const bool caseSensitive = optionalInt(args, 2, 0) != 0;
-  const std::int32_t occurrence = optionalInt(args, 3, 1);
+int stringInStr(BuiltinCall& call) {
+  const bool caseSensitive = call.args.intOr(2, 0) != 0;
+  const std::int32_t occurrence = call.args.intOr(3, 1);
   if (occurrence == 0) {
-    engine.errorCode = 1;
-    result.setInt32(0);
+    call.setError(1);
+    call.result.setInt32(0);
     return 0;
   }
-  result.setInt32(findOccurrence(args[0].toText(), args[1].toText(), caseSensitive, occurrence));
+  call.result.setInt32(findOccurrence(call.args[0].toText(), call.args[1].toText(), caseSensitive, occurrence));
   return 0;
 }
 
 // Case conversion by the system's rules for the ANSI code page.
-int stringLower(Engine&, VariantList& args, Variant& result) {
-  std::string text(args[0].toText());
+int stringLower(BuiltinCall& call) {
+  std::string text(call.args[0].toText());
   if (!text.empty()) CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
-  result.setString(text);
+  call.result.setString(text);
   return 0;
 }
 
-int stringUpper(Engine&, VariantList& args, Variant& result) {
-  std::string text(args[0].toText());
+int stringUpper(BuiltinCall& call) {
+  std::string text(call.args[0].toText());
   if (!text.empty()) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
-  result.setString(text);
+  call.result.setString(text);
   return 0;
 }
 
-int stringStripCR(Engine&, VariantList& args, Variant& result) {
-  result.setString(removeCarriageReturns(args[0].toText()));
+int stringStripCR(BuiltinCall& call) {
+  call.result.setString(removeCarriageReturns(call.args[0].toText()));
   return 0;
 }
 
-int stringAddCR(Engine&, VariantList& args, Variant& result) {
-  result.setString(addCarriageReturns(args[0].toText()));
+int stringAddCR(BuiltinCall& call) {
+  call.result.setString(addCarriageReturns(call.args[0].toText()));
   return 0;
 }
 
-int stringReplace(Engine& engine, VariantList& args, Variant& result) {
-  const std::string_view s = args[0].toText();
-  const Variant& find = args[1];
-  const std::string_view replacement = args[2].toText();
+int stringReplace(BuiltinCall& call) {
+  const std::string_view s = call.args[0].toText();
+  const Variant& find = call.args[1];
+  const std::string_view replacement = call.args[2].toText();
   if (find.isInteger()) {
     // A position: the replacement overwrites as many bytes as it has.
     const std::int64_t p = find.toInt64() - 1;
     if (p < 0 || static_cast<std::int64_t>(s.size()) < p + static_cast<std::int64_t>(replacement.size())) {
-      engine.errorCode = 1;
-      result.setString({});
+      call.setError(1);
+      call.result.setString({});
       return 0;
     }
     const std::size_t at = static_cast<std::size_t>(p);
     std::string out;
     out.reserve(s.size());
     out.append(s.substr(0, at)).append(replacement).append(s.substr(at + replacement.size()));
-    result.setString(out);
+    call.result.setString(out);
     return 0;
   }
   const std::string_view findText = find.toText();
   if (findText.empty()) {
     // Nothing to search for: the text comes back unchanged, flagged as a bad argument.
-    engine.errorCode = 1;
-    setWholeText(result, args[0]);
+    call.setError(1);
+    setWholeText(call.result, call.args[0]);
     return 0;
   }
-  const bool caseSensitive = optionalInt(args, 4, 0) != 0;
-  result.setString(replaceMatches(s, findText, replacement, optionalInt(args, 3, 0), caseSensitive));
+  const bool caseSensitive = call.args.intOr(4, 0) != 0;
+  call.result.setString(replaceMatches(s, findText, replacement, call.args.intOr(3, 0), caseSensitive));
   return 0;
 }
 
-int stringSplit(Engine& engine, VariantList& args, Variant& result) {
-  const std::string_view s = args[0].toText();
-  const std::string_view delimiters = args[1].toText();
+int stringSplit(BuiltinCall& call) {
+  const std::string_view s = call.args[0].toText();
+  const std::string_view delimiters = call.args[1].toText();
   // Element 0 is the count; with no delimiters and an empty s that is the only element.
   const std::size_t elements = countPieces(s, delimiters) + 1;
   if (static_cast<std::int64_t>(elements) > ArrayValue::kMaxElements) {
-    engine.errorCode = 1;  // too many pieces for one array
-    result.setString({});
+    call.setError(1);  // too many pieces for one array
+    call.result.setString({});
     return 0;
   }
   const auto pieces = splitOnAnyByte(s, delimiters);
-  if (!delimiters.empty() && pieces.size() == 1) engine.errorCode = 1;  // no delimiter occurs
+  if (!delimiters.empty() && pieces.size() == 1) call.setError(1);  // no delimiter occurs
   Variant list;
   ArrayValue& array = list.makeArray();
   const std::array<std::int32_t, 1> size{static_cast<std::int32_t>(elements)};
   array.allocate(size);
   array.at(0).setInt32(static_cast<std::int32_t>(pieces.size()));
-  if (pieces.size() == 1 && !delimiters.empty() && args[0].isString()) {
-    array.at(1).copyFrom(args[0]);  // the whole text: share it
+  if (pieces.size() == 1 && !delimiters.empty() && call.args[0].isString()) {
+    array.at(1).copyFrom(call.args[0]);  // the whole text: share it
   } else {
     for (std::size_t i = 0; i < pieces.size(); ++i) array.at(i + 1).setString(pieces[i]);
   }
-  result = std::move(list);
+  call.result = std::move(list);
   return 0;
 }
 
-int stringStripWS(Engine& engine, VariantList& args, Variant& result) {
-  const std::int32_t flags = args[1].toInt32();
+int stringStripWS(BuiltinCall& call) {
+  const std::int32_t flags = call.args[1].toInt32();
   if (flags == 0) {
-    result.copyFrom(args[0]);
+    call.result.copyFrom(call.args[0]);
     return 0;
   }
-  if (args[0].isArray()) {
-    engine.errorCode = 1;
+  if (call.args[0].isArray()) {
+    call.setError(1);
     return 0;
   }
-  result.setString(stripWhiteSpace(args[0].toText(), flags));
+  call.result.setString(stripWhiteSpace(call.args[0].toText(), flags));
   return 0;
 }
 
-int stringIsFloat(Engine&, VariantList& args, Variant& result) {
-  result.setInt32(isFloatText(args[0].toText()) ? 1 : 0);
+int stringIsFloat(BuiltinCall& call) {
+  call.result.setInt32(isFloatText(call.args[0].toText()) ? 1 : 0);
   return 0;
 }
 
-int stringIsInt(Engine&, VariantList& args, Variant& result) {
-  result.setInt32(isIntText(args[0].toText()) ? 1 : 0);
+int stringIsInt(BuiltinCall& call) {
+  call.result.setInt32(isIntText(call.args[0].toText()) ? 1 : 0);
   return 0;
 }
 
 // 1 when the text is non-empty and every byte passes the test.
 template <bool (*Test)(unsigned char)>
-int classifyEveryByte(Engine&, VariantList& args, Variant& result) {
-  const std::string_view s = args[0].toText();
+int classifyEveryByte(BuiltinCall& call) {
+  const std::string_view s = call.args[0].toText();
   const bool all = !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return Test(static_cast<unsigned char>(c)); });
-  result.setInt32(all ? 1 : 0);
+  call.result.setInt32(all ? 1 : 0);
   return 0;
 }
 
@@ -229,10 +228,10 @@ bool isHexDigitByte(unsigned char c) {
 }
 bool isAsciiByte(unsigned char c) { return c < 128; }
 
-int stringFormat(Engine&, VariantList& args, Variant& result) {
-  const std::string_view format = args[0].toText();
-  const std::span<const Variant> values = args.items().subspan(1);
-  result.setString(formatWithValues(format, values.size(), [&](std::string& out, const FormatConversion& conversion, std::size_t i) {
+int stringFormat(BuiltinCall& call) {
+  const std::string_view format = call.args[0].toText();
+  const std::span<const Variant> values = call.args.all().subspan(1);
+  call.result.setString(formatWithValues(format, values.size(), [&](std::string& out, const FormatConversion& conversion, std::size_t i) {
     const Variant& value = values[i];
     switch (conversionKind(conversion.letter)) {
       case ConversionKind::Integer: appendFormattedInt(out, conversion, value.toInt32()); break;
@@ -243,7 +242,7 @@ int stringFormat(Engine&, VariantList& args, Variant& result) {
   return 0;
 }
 
-constexpr BuiltinBinding kStringBindings[] = {
+constexpr BuiltinDeclaration kStringBindings[] = {
     {"STRINGADDCR", &stringAddCR},
     {"STRINGFORMAT", &stringFormat},
     {"STRINGINSTR", &stringInStr},
@@ -273,6 +272,6 @@ constexpr BuiltinBinding kStringBindings[] = {
 
 }  // namespace
 
-std::span<const BuiltinBinding> stringBuiltinBindings() { return kStringBindings; }
+std::span<const BuiltinDeclaration> stringBuiltins() { return kStringBindings; }
 
 }  // namespace wexlar

@@ -1,83 +1,32 @@
-// Calls of built-in functions: the arguments between the brackets are
-// evaluated in place, counted against the table row, and handed to the
-// row's handler with the result preset to 1 and @error to 0.
-#include "engine/builtin_table.h"
+// The engine services a built-in reaches through its call.
+#include "engine/builtin_call.h"
+
 #include "engine/engine.h"
 
 namespace wexlar {
 
-int Engine::callBuiltin(const TokenView& t, int& pos, Variant& result) {
-  const Token& name = t[pos];
-  const int index = name.builtinIndex();
-  const std::span<const BuiltinEntry> table = builtinTable();
-  if (index < 0 || static_cast<size_t>(index) >= table.size()) return reportError(106, name.column);
-  const BuiltinEntry& entry = table[static_cast<size_t>(index)];
+Options& BuiltinCall::options() noexcept { return engine_.options; }
+VariableScopes& BuiltinCall::variables() noexcept { return engine_.variables; }
+ApplicationState& BuiltinCall::app() noexcept { return engine_.app; }
+WindowSearchState& BuiltinCall::search() noexcept { return engine_.search; }
 
-  if (!t[pos + 1].is(TokenKind::LeftParen)) return reportError(111, name.column);
-  const int close = matchingParen(t, pos + 1);
-  if (close < 0) {
-    int last = pos + 1;
-    while (!t[last + 1].is(TokenKind::EndOfLine)) ++last;
-    return reportError(111, t[last].column);
-  }
+void BuiltinCall::writeOutput(std::string_view text) { engine_.writeOutput(text); }
 
-  // Argument lists are kept per nesting level of built-in calls and reused.
-  if (static_cast<size_t>(builtinNesting_) == argumentLists_.size())
-    argumentLists_.push_back(std::make_unique<VariantList>());
-  VariantList& args = *argumentLists_[static_cast<size_t>(builtinNesting_)];
-  args.clear();
-  ++builtinNesting_;
-  struct NestingGuard {
-    int& nesting;
-    ~NestingGuard() { --nesting; }
-  } guard{builtinNesting_};
+void BuiltinCall::trayIconHiddenChanged(bool hidden) { engine_.host().trayIconHiddenChanged(hidden); }
 
-  const TokenView view{t.list, close};
-  // A bare array variable given to a handler that only inspects it is lent
-  // (moved in and back out) rather than deep-copied. Only when no call
-  // follows it among the arguments, so nothing can change it meanwhile.
-  Variant* lent = nullptr;
-  size_t lentIndex = 0;
-  int ap = pos + 2;
-  while (!view[ap].is(TokenKind::EndOfLine)) {
-    if (entry.inspectsOnly && !lent && view[ap].is(TokenKind::Variable) &&
-        (view[ap + 1].is(TokenKind::Comma) || view[ap + 1].is(TokenKind::EndOfLine)) &&
-        !callFollows(view, ap + 1)) {
-      Variant* variable = variables.lookup(view[ap].text, ScopeMode::Nearest);
-      if (variable && variable->isArray()) {
-        lent = variable;
-        lentIndex = args.size();
-        args.appendNew();
-        ++ap;
-        if (view[ap].is(TokenKind::Comma)) ++ap;
-        continue;
-      }
-    }
-    Variant value;
-    if (evaluate(view, ap, value)) return 1;
-    args.append(std::move(value));
-    if (view[ap].is(TokenKind::EndOfLine)) break;
-    if (view[ap].is(TokenKind::Comma)) ++ap;
-  }
-  pos = close + 1;
-
-  const int count = static_cast<int>(args.size());
-  if (count < entry.minArgs || count > entry.maxArgs) return reportError(112, name.column);
-  if (!entry.available) return reportErrorWithText(170, entry.name);
-
-  result.setInt32(1);
-  errorCode = 0;
-  if (lent) lent->swap(args[lentIndex]);
-  const int status = entry.handler(*this, args, result);
-  if (lent) lent->swap(args[lentIndex]);
-  args.clear();
-  return status;
+int BuiltinCall::waitFor(const WaitCondition& condition, Variant& waitResult, int32_t defaultResult) {
+  return engine_.waitFor(condition, waitResult, defaultResult);
 }
 
-bool Engine::callFollows(const TokenView& t, int from) {
-  for (int i = from; !t[i].is(TokenKind::EndOfLine); ++i)
-    if (t[i].is(TokenKind::Builtin) || t[i].is(TokenKind::FunctionName)) return true;
-  return false;
+int BuiltinCall::callFunction(std::string_view name, Variant& returned, int32_t initialReturn,
+                              bool& found) {
+  return engine_.callFunctionByName(name, false, found, &returned, initialReturn);
+}
+
+int BuiltinCall::scriptError(ScriptError number) { return engine_.reportError(number, -1); }
+
+int BuiltinCall::scriptErrorWithText(ScriptError number, std::string_view text) {
+  return engine_.reportErrorWithText(number, text);
 }
 
 }  // namespace wexlar

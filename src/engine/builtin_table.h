@@ -1,27 +1,24 @@
 #pragma once
 // The built-in function table: one row per built-in name (in the order of
 // builtin_names.h, so a Builtin token's index selects the row), with its
-// handler and argument counts. Rows whose family is not built raise a script
+// handler, argument counts and flags, filled from every family's
+// declarations. A row without a handler raises the "not available" script
 // error naming the function when called.
 #include <span>
-#include <string>
 
-#include "engine/builtin_handler.h"
+#include "engine/builtin_declaration.h"
 
 namespace wexlar {
 
 struct BuiltinEntry {
   const char* name;  // upper case
-  BuiltinHandler handler;
+  BuiltinHandler handler;  // nullptr: not built
   int minArgs;
   int maxArgs;
-  bool available;  // false: the row has the "not available" handler
-  // The handler only looks at its arguments' type and shape: an array
-  // variable passed bare is lent to it instead of being copied.
   bool inspectsOnly;
 };
 
-// The process-wide table, built on first use from every family's bindings.
+// The process-wide table, built on first use.
 std::span<const BuiltinEntry> builtinTable();
 
 }  // namespace wexlar

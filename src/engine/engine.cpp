@@ -8,7 +8,7 @@
 
 #include "builtins/random_mt19937.h"
 #include "engine/os_version.h"
-#include "script/lexer.h"
+#include "res/resource_ids.h"
 
 namespace wexlar {
 
@@ -17,35 +17,18 @@ const Token& TokenView::endToken() {
   return eol;
 }
 
-Engine::Engine(ScriptLines& scriptLines, ApplicationState& application)
-    : lines(scriptLines), app(application) {
+void EngineHost::writeOutput(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+Engine::Engine(ScriptLines& scriptLines, ApplicationState& application, EngineHost* host)
+    : lines(scriptLines), app(application), host_(host ? host : &defaultHost_), tokens_(scriptLines) {
   blocks.reserve(64);
   valueStack_.reserve(64);
   operatorStack_.reserve(64);
 }
 
 Engine::~Engine() = default;
-
-const TokenList* Engine::lineTokens(int lineIndex) {
-  if (lineIndex < 1) return nullptr;
-  const auto slot = static_cast<size_t>(lineIndex);
-  if (slot < lineTokenStore_.size() && lineTokenStore_[slot]) return lineTokenStore_[slot].get();
-  const std::string* text = lines.lineText(lineIndex);
-  if (!text) return nullptr;
-  std::shared_ptr<const TokenList> tokens;
-  if (tokenizeLine(lineIndex, *text, tokens, tokenCache, *this) != 0 || !tokens) return nullptr;
-  if (slot >= lineTokenStore_.size()) lineTokenStore_.resize(static_cast<size_t>(lines.lineCount()) + 2);
-  lineTokenStore_[slot] = std::move(tokens);
-  return lineTokenStore_[slot].get();
-}
-
-void Engine::writeOutput(std::string_view text) {
-  if (outputSink) {
-    outputSink(text);
-  } else {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-  }
-}
 
 // --- error reporter ---
 
@@ -59,16 +42,16 @@ std::string loadMessage(int number) {
 
 }  // namespace
 
-int Engine::reportError(int number, int column) { return reportErrorAt(number, column, nullptr); }
+int Engine::reportError(ScriptError number, int column) { return reportErrorAt(number, column, nullptr); }
 
-int Engine::reportErrorWithText(int number, std::string_view text) {
+int Engine::reportErrorWithText(ScriptError number, std::string_view text) {
   const std::string extra(text);
   return reportErrorAt(number, -1, &extra);
 }
 
-int Engine::reportErrorAt(int number, int column, const std::string* extraText) {
-  const std::string caption = loadMessage(101);
-  const std::string message = loadMessage(number);
+int Engine::reportErrorAt(ScriptError number, int column, const std::string* extraText) {
+  const std::string caption = loadMessage(IDS_ERROR_CAPTION);
+  const std::string message = loadMessage(static_cast<int>(number));
   const std::string* lineText = lines.lineText(currentLine);
   const std::string text = lineText ? *lineText : std::string();
   const int lineNumber = lines.lineNumberOf(currentLine);
@@ -83,7 +66,7 @@ int Engine::reportErrorAt(int number, int column, const std::string* extraText) 
     out += " (" + std::to_string(lineNumber) + ") : ==> " + message + ": \n" + text + " \n" +
            (extraText ? *extraText : caret) + "\n";
     writeOutput(out);
-    if (!outputSink) std::fflush(stdout);
+    std::fflush(stdout);
   } else {
     std::string box = path ? "Line " + std::to_string(lineNumber) + "  (File \"" + *path + "\"):\n\n"
                            : "Line " + std::to_string(lineNumber) + ":\n\n";
@@ -95,14 +78,14 @@ int Engine::reportErrorAt(int number, int column, const std::string* extraText) 
       if (column >= 0) box += caret + "\n";
       box += "\nError: " + message;
     }
-    MessageBoxA(static_cast<HWND>(mainWindow), box.c_str(), caption.c_str(),
+    MessageBoxA(host_->mainWindow(), box.c_str(), caption.c_str(),
                 MB_SETFOREGROUND | MB_SYSTEMMODAL | MB_ICONERROR);
   }
   state = kStateStopping;
   // A script that stopped on an error ends the process with code 1.
   app.exitCode = 1;
   ++errorCount;
-  lastError = number;
+  lastError = static_cast<int32_t>(number);
   return 1;
 }
 

@@ -8,7 +8,6 @@
 #include <array>
 #include <climits>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,31 +18,19 @@
 #include "core/variant_list.h"
 #include "engine/application_state.h"
 #include "engine/builtin_table.h"
+#include "engine/engine_host.h"
 #include "engine/options.h"
 #include "engine/user_functions.h"
+#include "engine/wait_condition.h"
+#include "engine/window_search_state.h"
 #include "script/error_reporter.h"
+#include "script/line_tokens.h"
 #include "script/script_lines.h"
 #include "script/token.h"
-#include "script/token_cache.h"
 
 namespace wexlar {
 
 class Engine;
-
-// Run states.
-enum EngineState : int32_t {
-  kStateRunning = 0,
-  kStateStopping = 1,
-  kStateSleeping = 2,
-  kStateWinWait = 3,
-  kStateWinWaitClose = 4,
-  kStateWinWaitActive = 5,
-  kStateWinWaitNotActive = 6,
-  kStateRunWait = 7,
-  kStateProcessWait = 8,
-  kStateProcessWaitClose = 9,
-  kStateCount = 10,
-};
 
 // Block stack frame kinds.
 enum class BlockKind : int32_t { If = 0, While = 1, Do = 2, For = 3, Select = 4, Call = 5 };
@@ -66,36 +53,13 @@ struct TokenView {
   static const Token& endToken();
 };
 
-// Services the run loop reaches through hooks, installed by the parts that
-// own them (window search, processes, hotkeys, Adlib, GUI, the shell). An
-// unset hook means the service is absent.
-struct EngineHooks {
-  // Poll of a wait state (3..9) once per idle turn; the hook itself sleeps,
-  // tests its condition, and on completion sets returnValue, state running
-  // and returnFlag. Returns nothing: a wait state is always busy.
-  using WaitPoller = void (*)(Engine& engine);
-  WaitPoller waitPollers[kStateCount] = {};
-  // Run-loop services; each returns true when it kept the turn busy.
-  bool (*pollHotkeys)(Engine& engine) = nullptr;
-  bool (*pollAdlib)(Engine& engine) = nullptr;
-  bool (*pollGuiEvents)(Engine& engine) = nullptr;
-  // Offers a message to the script's GUI windows; true when one took it.
-  bool (*isDialogMessage)(Engine& engine, void* msg) = nullptr;
-  // Exit sequence: destroy the script's windows, then the main window (after
-  // which the queue is drained until WM_QUIT).
-  void (*destroyGuiWindows)(Engine& engine) = nullptr;
-  void (*destroyMainWindow)(Engine& engine) = nullptr;
-  // Saved and restored around every function body run between the polls of
-  // a pending wait (window search arguments, last-found window).
-  std::function<std::shared_ptr<void>()> saveSearchState;
-  std::function<void(const std::shared_ptr<void>&)> restoreSearchState;
-};
-
 class Engine : public ErrorReporter {
  public:
   static constexpr int kMaxDepth = 384;
 
-  Engine(ScriptLines& lines, ApplicationState& app);
+  // `host` (kept, not owned) provides output, the main window and the
+  // script windows' services; without one the engine's defaults serve.
+  Engine(ScriptLines& lines, ApplicationState& app, EngineHost* host = nullptr);
   ~Engine() override;
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -104,13 +68,13 @@ class Engine : public ErrorReporter {
   // The three pre-passes and the script path fields. 1: an error was reported
   // and nothing may run.
   int initialise(std::string_view executablePath);
-  // The run loop from `startLine`; re-entrant. 1 only when the recursion limit
-  // stopped it.
+  // The run loop from `startLine`; re-entrant. 1 when a script error stopped
+  // it (the recursion limit included), 0 otherwise.
   int run(int startLine);
 
   // --- errors ---
-  int reportError(int number, int column) override;
-  int reportErrorWithText(int number, std::string_view text);
+  int reportError(ScriptError number, int column) override;
+  int reportErrorWithText(ScriptError number, std::string_view text);
   // The system's message for `code` (-1: the thread's last error).
   static std::string systemErrorText(long code);
 
@@ -121,20 +85,22 @@ class Engine : public ErrorReporter {
 
   // --- running script code ---
   // Runs lines from `firstLine` in a nested run loop until the body returns.
-  // Saves and restores the current line, block stack height, wait machinery
-  // and returnValue (and @error with restoreError); with newScope a local
-  // scope is pushed and popped. `result` receives the body's return value,
-  // which starts as `initialReturn`. Returns run()'s status.
+  // Saves and restores the current line, block stack height, window-search
+  // state, the pending wait and returnValue (and @error with restoreError);
+  // with newScope a local scope is pushed and popped. `result` receives the
+  // body's return value, which starts as `initialReturn`. Returns 1 when the
+  // body stopped on a script error.
   int runBody(int firstLine, bool newScope, bool restoreError, Variant* result = nullptr,
               int32_t initialReturn = 0);
   // Runs the user function `name` with no arguments in a fresh scope (start
-  // and exit functions, Call). False when no such function exists.
-  bool callFunctionByName(std::string_view name, bool restoreError, Variant* result = nullptr,
-                          int32_t initialReturn = 0);
-  // Enters the wait state `waitState` and pumps until the poll completes it;
-  // the result of the wait is returned (returnValue is put back afterwards).
-  // `defaultResult` is what the wait yields unless its poller sets another.
-  int waitFor(int32_t waitState, Variant& result, int32_t defaultResult = 1);
+  // and exit functions, Call). `found` tells whether it exists; returns
+  // runBody's status.
+  int callFunctionByName(std::string_view name, bool restoreError, bool& found,
+                         Variant* result = nullptr, int32_t initialReturn = 0);
+  // Pumps and polls until `condition` ends the wait; the wait's result, which
+  // starts as Int32 `defaultResult`, goes to `result` (returnValue is put back
+  // afterwards). Returns run()'s status.
+  int waitFor(const WaitCondition& condition, Variant& result, int32_t defaultResult = 1);
 
   // --- evaluation (used by statements, calls and built-ins) ---
   int evaluate(const TokenView& t, int& pos, Variant& out);
@@ -147,19 +113,22 @@ class Engine : public ErrorReporter {
 
   // Tokens of line `lineIndex` (kept for the whole run: lines never change),
   // or nullptr after reporting a lexer error.
-  const TokenList* lineTokens(int lineIndex);
+  const TokenList* lineTokens(int lineIndex) { return tokens_.get(lineIndex, *this); }
 
   // Writes to standard output (ConsoleWrite, the /ErrorStdOut report).
-  void writeOutput(std::string_view text);
+  void writeOutput(std::string_view text) { host_->writeOutput(text); }
+  EngineHost& host() { return *host_; }
+  // For a shell built around an existing engine; nullptr goes back to the
+  // engine's own defaults.
+  void setHost(EngineHost* host) { host_ = host ? host : &defaultHost_; }
 
   // --- state other parts read and write ---
   ScriptLines& lines;
   ApplicationState& app;
   Options options;
-  EngineHooks hooks;
   VariableScopes variables;
   UserFunctionTable userFunctions;
-  TokenCache tokenCache;
+  WindowSearchState search;
 
   int32_t state = kStateRunning;
   int32_t depth = 0;
@@ -172,18 +141,10 @@ class Engine : public ErrorReporter {
 
   std::string scriptFullPath, scriptName, scriptDir;
 
-  // Sleep and window waits: time-out (0 none) and start tick.
-  uint32_t waitTimeout = 0;
-  uint32_t waitStart = 0;
-
   int32_t hotkeyReadPos = 0;
   bool adlibRunning = false;
   bool guiEventRunning = false;
   bool inetGetActive = false;
-  void* mainWindow = nullptr;  // owner of error boxes (HWND), set by the shell
-
-  // Where standard output goes; unset: the process's standard output.
-  std::function<void(std::string_view)> outputSink;
 
   // Lines executed so far (the timing harness reads it).
   uint64_t linesExecuted = 0;
@@ -236,12 +197,22 @@ class Engine : public ErrorReporter {
   static bool callFollows(const TokenView& t, int from);
 
   // Run loop.
+  // A wait in progress: its condition and start tick.
+  struct PendingWait {
+    const WaitCondition* condition = nullptr;
+    uint32_t start = 0;
+  };
+
   bool poll();
+  bool pollWait();
   void pumpMessages();
   void runExitSequence();
-  int reportErrorAt(int number, int column, const std::string* extraText);
+  int reportErrorAt(ScriptError number, int column, const std::string* extraText);
 
-  std::vector<std::shared_ptr<const TokenList>> lineTokenStore_;
+  EngineHost defaultHost_;
+  EngineHost* host_;
+  LineTokens tokens_;
+  PendingWait wait_;
   std::vector<std::unique_ptr<BlockLinks>> blockLinks_;
   // Evaluation stacks shared by nested evaluations, each above the height it found.
   std::vector<Variant> valueStack_;

@@ -5,10 +5,10 @@
 // stacks have grown.
 #include <windows.h>
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
+#include <optional>
 
+#include "core/number_power.h"
 #include "engine/engine.h"
 #include "engine/macros.h"
 
@@ -99,22 +99,7 @@ uint8_t operatorCode(const Token& token, bool afterOperand) {
 
 // b ^ e: always a Double.
 void power(Variant& left, const Variant& right) {
-  const double b = left.toDouble();
-  const double e = right.toDouble();
-  double r;
-  if (e == 0.0) {
-    r = 1.0;
-  } else if (b == 0.0) {
-    r = e < 0.0 ? 0.0 : 0.0;
-  } else if (b > 0.0) {
-    r = std::exp2(e * std::log2(b));
-  } else if (right.isInteger()) {
-    r = std::exp2(e * std::log2(-b));
-    if (right.toInt32() & 1) r = -r;
-  } else {
-    r = std::numeric_limits<double>::quiet_NaN();
-  }
-  left.setDouble(r);
+  left.setDouble(raisePower(left.toDouble(), right.toDouble(), right.isInteger(), right.toInt32()));
 }
 
 void negate(Variant& value) {
@@ -224,7 +209,7 @@ int Engine::fetchOperand(const TokenView& t, int& pos, Variant& out) {
     case TokenKind::FunctionName:
       return callUserFunction(t, pos, out);
     default:
-      return reportError(110, token.column);
+      return reportError(ScriptError::ErrorInExpression, token.column);
   }
 }
 
@@ -307,8 +292,9 @@ int Engine::evaluate(const TokenView& t, int& pos, Variant& out) {
   const size_t operatorBase = operatorStack_.size();
   operatorStack_.push_back(kEnd);
 
-  auto fail = [&](int error) {
-    if (error) reportError(error, startColumn);
+  // Reports `error` at the expression's start (None: already reported).
+  auto fail = [&](std::optional<ScriptError> error) {
+    if (error) reportError(*error, startColumn);
     valueStack_.resize(valueBase);
     operatorStack_.resize(operatorBase);
     return 1;
@@ -327,7 +313,7 @@ int Engine::evaluate(const TokenView& t, int& pos, Variant& out) {
       case TokenKind::Builtin:
       case TokenKind::FunctionName: {
         Variant value;
-        if (fetchOperand(t, pos, value)) return fail(0);
+        if (fetchOperand(t, pos, value)) return fail(std::nullopt);
         valueStack_.push_back(std::move(value));
         afterOperand = true;
         continue;
@@ -348,32 +334,32 @@ int Engine::evaluate(const TokenView& t, int& pos, Variant& out) {
         break;
       }
       if (action == R) {
-        if (!reduceTop(valueBase)) return fail(110);
+        if (!reduceTop(valueBase)) return fail(ScriptError::ErrorInExpression);
         continue;
       }
       if (action == C) {
         while (operatorStack_.back() != kOpen) {
-          if (operatorStack_.back() == kEnd) return fail(109);
-          if (!reduceTop(valueBase)) return fail(110);
+          if (operatorStack_.back() == kEnd) return fail(ScriptError::UnbalancedBrackets);
+          if (!reduceTop(valueBase)) return fail(ScriptError::ErrorInExpression);
         }
         operatorStack_.pop_back();
         break;
       }
       if (action == A) {
-        if (valueStack_.size() - valueBase != 1) return fail(110);
+        if (valueStack_.size() - valueBase != 1) return fail(ScriptError::ErrorInExpression);
         out = std::move(valueStack_.back());
         valueStack_.pop_back();
         operatorStack_.resize(operatorBase);
         return 0;
       }
-      return fail(action == E7 ? 107 : 109);
+      return fail(action == E7 ? ScriptError::MissingRightBracket : ScriptError::UnbalancedBrackets);
     }
 
     if (shifted && (code == kAnd || code == kOr) && valueStack_.size() > valueBase) {
       Variant& left = valueStack_.back();
       const bool truth = left.isTrue();
       if ((code == kOr && truth) || (code == kAnd && !truth)) {
-        if (!skipRightOperand(t, pos)) return fail(110);
+        if (!skipRightOperand(t, pos)) return fail(ScriptError::ErrorInExpression);
         left.setInt32(code == kOr ? 1 : 0);
         operatorStack_.pop_back();
         afterOperand = true;

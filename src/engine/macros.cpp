@@ -17,8 +17,6 @@ namespace wexlar {
 
 namespace {
 
-constexpr int kUnknownMacro = 134;  // "Unknown macro."
-
 // Text read from the system goes through buffers of this size; a longer
 // value counts as unavailable.
 constexpr DWORD kTextBuffer = 260;
@@ -387,7 +385,7 @@ int lookupMacro(Engine& engine, std::string_view name, Variant& out) {
 
 int evaluateMacro(Engine& engine, const Token& macroToken, Variant& out) {
   if (lookupMacro(engine, macroToken.text, out) == 0) return 0;
-  return engine.reportError(kUnknownMacro, macroToken.column);
+  return engine.reportError(ScriptError::UnknownMacro, macroToken.column);
 }
 
 }  // namespace wexlar

@@ -120,7 +120,6 @@ bool exchangeOption(Options& options, std::string_view name, const Variant& valu
       case Rule::TrayIconHide:
         previous.setInt32(options.trayIconHidden ? 1 : 0);
         options.trayIconHidden = value.toInt32() != 0;
-        if (options.applyTrayIconHidden) options.applyTrayIconHidden(options.trayIconHidden);
         break;
     }
     return true;

@@ -5,7 +5,6 @@
 // looks its setting up here, so an option takes effect the moment it is set.
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -60,12 +59,9 @@ struct Options {
   std::string onExitFunc = "OnWexlarExit";
 
   // Tray: show the current line in the tip; whether the script asked for the
-  // icon to be hidden. The shell installs `applyTrayIconHidden` so that the
-  // option adds or removes the real icon; without a shell (tests) the option
-  // only records the request.
+  // icon to be hidden (the Opt handler tells the shell when it changes).
   bool trayIconDebug = false;
   bool trayIconHidden = false;
-  std::function<void(bool hidden)> applyTrayIconHidden;
 };
 
 // Opt(name, value): finds the option `name` (any case); puts its current

@@ -13,7 +13,9 @@ namespace {
 enum BlockType { kIf, kWhile, kDo, kFor, kSelect, kBlockTypes };
 
 // Errors for a closing keyword that does not close its kind's block.
-constexpr int kMismatchError[kBlockTypes] = {117, 120, 147, 149, 153};
+constexpr ScriptError kMismatchError[kBlockTypes] = {
+    ScriptError::EndIfWithoutIf, ScriptError::WendWithoutWhile, ScriptError::UntilWithoutDo,
+    ScriptError::NextWithoutFor, ScriptError::EndSelectWithoutSelect};
 
 bool allowedAfterThen(Keyword word) {
   switch (word) {
@@ -55,11 +57,11 @@ int Engine::blockCheck() {
   };
   // A block may not span a function boundary nor the end of the script.
   auto openBlockTest = [&]() -> int {
-    if (counters[kDo] > 0) return reportError(146, -1);
-    if (counters[kWhile] > 0) return reportError(119, -1);
-    if (counters[kFor] > 0) return reportError(151, -1);
-    if (counters[kSelect] > 0) return reportError(160, -1);
-    if (counters[kIf] > 0) return reportError(115, -1);
+    if (counters[kDo] > 0) return reportError(ScriptError::DoWithoutUntil, -1);
+    if (counters[kWhile] > 0) return reportError(ScriptError::WhileWithoutWend, -1);
+    if (counters[kFor] > 0) return reportError(ScriptError::ForWithoutNext, -1);
+    if (counters[kSelect] > 0) return reportError(ScriptError::SelectWithoutCase, -1);
+    if (counters[kIf] > 0) return reportError(ScriptError::IfWithoutEndIf, -1);
     return 0;
   };
 
@@ -80,16 +82,16 @@ int Engine::blockCheck() {
             then = i;
             break;
           }
-        if (then < 0) return reportError(162, -1);
+        if (then < 0) return reportError(ScriptError::IfWithoutThen, -1);
         if (then == last) open(kIf);
         const Token& after = tokens->at(then + 1);
         if (after.is(TokenKind::Keyword) && !allowedAfterThen(after.keyword()))
-          return reportError(165, after.column);
+          return reportError(ScriptError::KeywordAfterThen, after.column);
         break;
       }
       case Keyword::Else:
       case Keyword::ElseIf:
-        if (counters[kIf] <= 0) return reportError(116, -1);
+        if (counters[kIf] <= 0) return reportError(ScriptError::ElseWithoutIf, -1);
         break;
       case Keyword::EndIf: status = close(kIf); break;
       case Keyword::Wend: status = close(kWhile); break;
@@ -103,18 +105,18 @@ int Engine::blockCheck() {
       case Keyword::ExitLoop:
       case Keyword::ContinueLoop:
         if (counters[kWhile] <= 0 && counters[kDo] <= 0 && counters[kFor] <= 0)
-          return reportError(150, -1);
+          return reportError(ScriptError::LoopControlOutsideLoop, -1);
         break;
       case Keyword::Case:
         if (stacks[kSelect].empty() || stacks[kSelect].back() != nesting - 1)
-          return reportError(152, -1);
+          return reportError(ScriptError::CaseWithoutSelect, -1);
         break;
       case Keyword::Func:
-        if (++funcCounter > 1) return reportError(131, -1);
+        if (++funcCounter > 1) return reportError(ScriptError::FuncWithoutEndFunc, -1);
         status = openBlockTest();
         break;
       case Keyword::EndFunc:
-        if (--funcCounter != 0) return reportError(131, -1);
+        if (--funcCounter != 0) return reportError(ScriptError::FuncWithoutEndFunc, -1);
         status = openBlockTest();
         break;
       default:
@@ -123,7 +125,7 @@ int Engine::blockCheck() {
     if (status) return 1;
   }
   if (openBlockTest()) return 1;
-  if (funcCounter != 0) return reportError(131, -1);
+  if (funcCounter != 0) return reportError(ScriptError::FuncWithoutEndFunc, -1);
   return 0;
 }
 
@@ -136,9 +138,9 @@ int Engine::buildFunctionTable() {
     if (!tokens->at(0).isKeyword(Keyword::Func)) continue;
 
     const Token& name = tokens->at(1);
-    if (!name.is(TokenKind::FunctionName)) return reportError(104, -1);
-    if (userFunctions.findUpper(name.text)) return reportError(132, -1);
-    if (!tokens->at(2).is(TokenKind::LeftParen)) return reportError(104, -1);
+    if (!name.is(TokenKind::FunctionName)) return reportError(ScriptError::BadFuncStatement, -1);
+    if (userFunctions.findUpper(name.text)) return reportError(ScriptError::DuplicateFunction, -1);
+    if (!tokens->at(2).is(TokenKind::LeftParen)) return reportError(ScriptError::BadFuncStatement, -1);
 
     UserFunction function;
     function.name = name.text;
@@ -147,12 +149,12 @@ int Engine::buildFunctionTable() {
     for (;;) {
       const Token& token = tokens->at(i);
       if (token.is(TokenKind::RightParen)) {
-        if (!tokens->at(i + 1).is(TokenKind::EndOfLine)) return reportError(114, -1);
+        if (!tokens->at(i + 1).is(TokenKind::EndOfLine)) return reportError(ScriptError::TextAfterStatement, -1);
         break;
       }
       if (token.isKeyword(Keyword::ByRef)) {
         ++i;
-        if (!tokens->at(i).is(TokenKind::Variable)) return reportError(104, -1);
+        if (!tokens->at(i).is(TokenKind::Variable)) return reportError(ScriptError::BadFuncStatement, -1);
         function.params.push_back(UserParameter{tokens->at(i).text, true});
         ++i;
       } else if (token.is(TokenKind::Variable)) {
@@ -162,17 +164,17 @@ int Engine::buildFunctionTable() {
         ++i;
         const Token& following = tokens->at(i);
         if (!following.is(TokenKind::Variable) && !following.isKeyword(Keyword::ByRef))
-          return reportError(104, -1);
+          return reportError(ScriptError::BadFuncStatement, -1);
         continue;
       } else {
-        return reportError(104, token.column);
+        return reportError(ScriptError::BadFuncStatement, token.column);
       }
       // After a parameter: a comma and the next one, or the closing bracket.
       if (tokens->at(i).is(TokenKind::Comma)) {
         ++i;
         continue;
       }
-      if (!tokens->at(i).is(TokenKind::RightParen)) return reportError(104, -1);
+      if (!tokens->at(i).is(TokenKind::RightParen)) return reportError(ScriptError::BadFuncStatement, -1);
     }
     function.paramCount = static_cast<int>(function.params.size());
 
@@ -185,7 +187,7 @@ int Engine::buildFunctionTable() {
         function.endLine = scan;
         break;
       }
-      if (first.isKeyword(Keyword::Func)) return reportError(131, -1);
+      if (first.isKeyword(Keyword::Func)) return reportError(ScriptError::FuncWithoutEndFunc, -1);
     }
     currentLine = line;
     userFunctions.addFunction(std::move(function));
@@ -202,7 +204,7 @@ int Engine::checkFunctionNames() {
     for (const Token& token : *tokens) {
       if (token.is(TokenKind::EndOfLine)) break;
       if (token.is(TokenKind::FunctionName) && !userFunctions.findUpper(token.text))
-        return reportError(133, token.column);
+        return reportError(ScriptError::UnknownFunction, token.column);
     }
   }
   return 0;

@@ -24,22 +24,22 @@ void Engine::pumpMessages() {
       state = kStateStopping;
       return;
     }
-    if (hooks.isDialogMessage && hooks.isDialogMessage(*this, &msg)) continue;
+    if (host_->filterMessage(msg)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
 }
 
 int Engine::run(int startLine) {
-  if (depth >= kMaxDepth) {
-    reportError(154, -1);
-    return 1;
-  }
+  if (depth >= kMaxDepth) return reportError(ScriptError::RecursionLimit, -1);
   ++depth;
-  if (depth == 1 && userFunctions.findUpper("ONWEXLARSTART"))
-    callFunctionByName("ONWEXLARSTART", false);
+  if (depth == 1) {
+    bool found = false;
+    callFunctionByName("ONWEXLARSTART", false, found);
+  }
 
   returnFlag = false;
+  int status = 0;
   int next = startLine;
   while (!quitReceived && !returnFlag) {
     if (state != kStateRunning) {
@@ -64,71 +64,68 @@ int Engine::run(int startLine) {
     currentLine = next++;
     const TokenList* tokens = lineTokens(currentLine);
     if (!tokens) {
-      // Past the end of the script (or a line that cannot be read).
+      // Past the end of the script, or a line the lexer refused (reported).
+      if (state == kStateStopping) status = 1;
       state = kStateStopping;
       continue;
     }
     ++linesExecuted;
-    executeStatement(TokenView{*tokens}, 0, next);
+    if (executeStatement(TokenView{*tokens}, 0, next) != 0) status = 1;
   }
   returnFlag = false;
   if (depth > 1) {
     --depth;
-    return 0;
+    return status;
   }
   runExitSequence();
   --depth;
-  return 0;
+  return status;
 }
 
 bool Engine::poll() {
-  // 1. One queued hotkey.
-  if (app.hotkeyWritePos != hotkeyReadPos) {
-    if (hooks.pollHotkeys) {
-      if (hooks.pollHotkeys(*this)) return true;
-    } else {
-      hotkeyReadPos = (hotkeyReadPos + 1) % ApplicationState::kHotkeyRingSize;
-    }
-  }
+  // 1. One queued hotkey: no hotkey is registered yet, so the id is dropped.
+  if (app.hotkeyWritePos != hotkeyReadPos)
+    hotkeyReadPos = (hotkeyReadPos + 1) % ApplicationState::kHotkeyRingSize;
   // 2. Pause.
   if (app.paused) {
     Sleep(10);
     return true;
   }
-  // 3. Adlib.
-  if (hooks.pollAdlib && hooks.pollAdlib(*this)) return true;
-  // 4. GUI events.
-  if (options.guiOnEventMode && !guiEventRunning && hooks.pollGuiEvents &&
-      hooks.pollGuiEvents(*this))
-    return true;
-  // 5..7. Wait states.
-  switch (state) {
-    case kStateRunning:
-      return false;
-    case kStateSleeping:
-      Sleep(10);
-      if (waitTimeout != 0 && elapsedMs(waitStart) >= waitTimeout) {
-        state = kStateRunning;
-        returnFlag = true;
-      }
-      return true;
-    default:
-      if (state > kStateStopping && state < kStateCount && hooks.waitPollers[state]) {
-        hooks.waitPollers[state](*this);
-      } else {
-        // No service polls this state: end the wait rather than spin for ever.
-        state = kStateRunning;
-        returnFlag = true;
-      }
-      return true;
-  }
+  // 3. The wait in progress, if any.
+  return state != kStateRunning && pollWait();
 }
 
-int Engine::waitFor(int32_t waitState, Variant& result, int32_t defaultResult) {
+bool Engine::pollWait() {
+  Sleep(10);
+  const WaitCondition* condition = wait_.condition;
+  if (!condition) {
+    // Nothing to wait for: end the wait rather than spin for ever.
+    state = kStateRunning;
+    returnFlag = true;
+    return true;
+  }
+  if (condition->timeoutMs != 0 && elapsedMs(wait_.start) >= condition->timeoutMs) {
+    if (condition->timeoutResultZero) returnValue.setInt32(0);
+    state = kStateRunning;
+    returnFlag = true;
+    return true;
+  }
+  if (condition->holds && condition->holds(condition->context, returnValue)) {
+    state = kStateRunning;
+    returnFlag = true;
+    preciseSleep(condition->pauseAfterMs);
+  }
+  return true;
+}
+
+int Engine::waitFor(const WaitCondition& condition, Variant& result, int32_t defaultResult) {
   Variant saved = std::move(returnValue);
   returnValue.setInt32(defaultResult);
-  state = waitState;
+  const PendingWait outer = wait_;
+  wait_ = PendingWait{&condition, tickNow()};
+  state = condition.state;
   const int status = run(0);
+  wait_ = outer;
   result = std::move(returnValue);
   returnValue = std::move(saved);
   return status;
@@ -138,11 +135,9 @@ int Engine::runBody(int firstLine, bool newScope, bool restoreError, Variant* re
                     int32_t initialReturn) {
   const int32_t savedLine = currentLine;
   const size_t savedBlocks = blocks.size();
-  const uint32_t savedTimeout = waitTimeout;
-  const uint32_t savedStart = waitStart;
   const int32_t savedError = errorCode;
-  std::shared_ptr<void> savedSearch;
-  if (hooks.saveSearchState) savedSearch = hooks.saveSearchState();
+  const PendingWait savedWait = wait_;
+  const WindowSearchState savedSearch = search;
   Variant savedReturn = std::move(returnValue);
   returnValue.setInt32(initialReturn);
 
@@ -154,37 +149,36 @@ int Engine::runBody(int firstLine, bool newScope, bool restoreError, Variant* re
   returnValue = std::move(savedReturn);
   while (blocks.size() > savedBlocks) blocks.pop_back();
   currentLine = savedLine;
-  waitTimeout = savedTimeout;
-  waitStart = savedStart;
-  if (hooks.restoreSearchState) hooks.restoreSearchState(savedSearch);
+  wait_ = savedWait;
+  search = savedSearch;
   if (restoreError) errorCode = savedError;
   return status;
 }
 
-bool Engine::callFunctionByName(std::string_view name, bool restoreError, Variant* result,
-                                int32_t initialReturn) {
+int Engine::callFunctionByName(std::string_view name, bool restoreError, bool& found,
+                               Variant* result, int32_t initialReturn) {
   const UserFunction* function = userFunctions.findFunction(name);
-  if (!function) return false;
-  runBody(function->funcLine + 1, true, restoreError, result, initialReturn);
-  return true;
+  found = function != nullptr;
+  if (!function) return 0;
+  return runBody(function->funcLine + 1, true, restoreError, result, initialReturn);
 }
 
 void Engine::runExitSequence() {
   app.exiting = true;
   while (inetGetActive) Sleep(10);
-  if (hooks.destroyGuiWindows) hooks.destroyGuiWindows(*this);
+  host_->destroyScriptWindows();
   if (quitReceived) return;
 
   if (userFunctions.findFunction(options.onExitFunc)) {
     variables.declare("@EXITCODE", Variant(app.exitCode), ScopeMode::Global);
     variables.declare("@EXITMETHOD", Variant(app.exitMethod), ScopeMode::Global);
     state = kStateRunning;
-    callFunctionByName(options.onExitFunc, false);
+    bool found = false;
+    callFunctionByName(options.onExitFunc, false, found);
     state = kStateStopping;
   }
 
-  if (hooks.destroyMainWindow) {
-    hooks.destroyMainWindow(*this);
+  if (host_->closeMainWindow()) {
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
       TranslateMessage(&msg);

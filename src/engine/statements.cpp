@@ -21,7 +21,7 @@ bool forEntryTest(const Variant& variable, const Variant& endValue, const Varian
 }  // namespace
 
 int Engine::requireEnd(const TokenView& t, int pos) {
-  if (!t[pos].is(TokenKind::EndOfLine)) return reportError(114, t[pos].column);
+  if (!t[pos].is(TokenKind::EndOfLine)) return reportError(ScriptError::TextAfterStatement, t[pos].column);
   return 0;
 }
 
@@ -45,7 +45,7 @@ int Engine::executeStatement(const TokenView& t, int pos, int& next) {
     case TokenKind::EndOfLine:
       return 0;
     default:
-      return reportError(106, first.column);
+      return reportError(ScriptError::UnableToParseLine, first.column);
   }
 }
 
@@ -141,7 +141,7 @@ int Engine::keywordStatement(const TokenView& t, int pos, int& next) {
       return 0;
     }
     default:
-      return reportError(129, -1);
+      return reportError(ScriptError::InvalidKeywordAtStart, -1);
   }
 }
 
@@ -149,7 +149,7 @@ int Engine::ifStatement(const TokenView& t, int pos, int& next) {
   ++pos;
   bool truth = false;
   if (evaluateCondition(t, pos, truth)) return 1;
-  if (!t[pos].isKeyword(Keyword::Then)) return reportError(162, t[pos].column);
+  if (!t[pos].isKeyword(Keyword::Then)) return reportError(ScriptError::IfWithoutThen, t[pos].column);
   ++pos;
   if (!t[pos].is(TokenKind::EndOfLine)) {
     // Single-line form: the statement after Then runs when the condition holds.
@@ -169,7 +169,7 @@ int Engine::ifStatement(const TokenView& t, int pos, int& next) {
     currentLine = line;  // errors name the branch line
     switch (branch[0].keyword()) {
       case Keyword::Else:
-        if (elseSeen) return reportError(118, -1);
+        if (elseSeen) return reportError(ScriptError::TooManyElse, -1);
         elseSeen = true;
         if (requireEnd(branch, 1)) return 1;
         if (!taken) {
@@ -178,12 +178,12 @@ int Engine::ifStatement(const TokenView& t, int pos, int& next) {
         }
         break;
       case Keyword::ElseIf:
-        if (elseSeen) return reportError(118, -1);
+        if (elseSeen) return reportError(ScriptError::TooManyElse, -1);
         if (!taken) {
           int p = 1;
           bool branchTruth = false;
           if (evaluateCondition(branch, p, branchTruth)) return 1;
-          if (!branch[p].isKeyword(Keyword::Then)) return reportError(162, branch[p].column);
+          if (!branch[p].isKeyword(Keyword::Then)) return reportError(ScriptError::IfWithoutThen, branch[p].column);
           if (branchTruth) {
             taken = true;
             target = line + 1;
@@ -224,19 +224,19 @@ int Engine::whileStatement(const TokenView& t, int pos, int& next) {
 int Engine::forStatement(const TokenView& t, int pos, int& next) {
   ++pos;
   const Token& name = t[pos];
-  if (!name.is(TokenKind::Variable)) return reportError(159, name.column);
+  if (!name.is(TokenKind::Variable)) return reportError(ScriptError::BadForStatement, name.column);
   Variant* variable = variables.lookup(name.text, ScopeMode::Nearest);
   if (!variable) {
-    if (options.mustDeclareVars) return reportError(121, name.column);
+    if (options.mustDeclareVars) return reportError(ScriptError::UndeclaredVariable, name.column);
     variable = variables.declare(name.text, Variant(int32_t{0}), ScopeMode::Nearest);
   }
   ++pos;
-  if (!t[pos].is(TokenKind::Equal)) return reportError(159, t[pos].column);
+  if (!t[pos].is(TokenKind::Equal)) return reportError(ScriptError::BadForStatement, t[pos].column);
   ++pos;
   Variant start;
   if (evaluate(t, pos, start)) return 1;
   *variable = std::move(start);
-  if (!t[pos].isKeyword(Keyword::To)) return reportError(159, t[pos].column);
+  if (!t[pos].isKeyword(Keyword::To)) return reportError(ScriptError::BadForStatement, t[pos].column);
   ++pos;
   Variant endValue;
   if (evaluate(t, pos, endValue)) return 1;
@@ -269,7 +269,7 @@ int Engine::nextStatement(const TokenView& t, int pos, int& next) {
   if (!forLine) return 1;
   const Token& name = forLine->at(1);
   Variant* variable = variables.lookup(name.text, ScopeMode::Nearest);
-  if (!variable) return reportError(121, -1);
+  if (!variable) return reportError(ScriptError::UndeclaredVariable, -1);
   variable->add(frame.step);
   if (forEntryTest(*variable, frame.endValue, frame.step)) {
     next = frame.startLine + 1;  // the frame stays for the next pass
@@ -291,7 +291,7 @@ int Engine::loopControlStatement(const TokenView& t, int pos, int& next) {
   if (level <= 0) return 0;
   int32_t count = 0;
   for (;;) {
-    if (blocks.empty() || blocks.back().kind == BlockKind::Call) return reportError(150, -1);
+    if (blocks.empty() || blocks.back().kind == BlockKind::Call) return reportError(ScriptError::LoopControlOutsideLoop, -1);
     const BlockFrame& top = blocks.back();
     if (isLoop(top.kind)) {
       ++count;
@@ -336,7 +336,7 @@ int Engine::selectStatement(const TokenView& t, int pos, int& next) {
     }
   }
   currentLine = selectLine;
-  if (!caseSeen || links.matchLine == 0) return reportError(160, -1);
+  if (!caseSeen || links.matchLine == 0) return reportError(ScriptError::SelectWithoutCase, -1);
   BlockFrame& frame = blocks.emplace_back();
   frame.kind = BlockKind::Select;
   frame.startLine = selectLine;

@@ -22,10 +22,10 @@ int Engine::matchingParen(const TokenView& t, int open) {
 int Engine::callUserFunction(const TokenView& t, int& pos, Variant& result) {
   const Token& name = t[pos];
   const UserFunction* function = userFunctions.findUpper(name.text);
-  if (!function) return reportError(133, name.column);
-  if (!t[pos + 1].is(TokenKind::LeftParen)) return reportError(111, name.column);
+  if (!function) return reportError(ScriptError::UnknownFunction, name.column);
+  if (!t[pos + 1].is(TokenKind::LeftParen)) return reportError(ScriptError::ErrorParsingCall, name.column);
   const int close = matchingParen(t, pos + 1);
-  if (close < 0) return reportError(111, name.column);
+  if (close < 0) return reportError(ScriptError::ErrorParsingCall, name.column);
 
   // Arguments: by-value ones are evaluated onto the shared argument stack;
   // ByRef ones are kept as (variable, subscripts): an element is found again
@@ -43,7 +43,7 @@ int Engine::callUserFunction(const TokenView& t, int& pos, Variant& result) {
   for (const UserParameter& param : function->params) {
     const Token& start = args[ap];
     if (start.is(TokenKind::EndOfLine)) {
-      reportError(112, name.column);
+      reportError(ScriptError::WrongArgumentCount, name.column);
       return unwind();
     }
     if (!param.byRef) {
@@ -52,12 +52,12 @@ int Engine::callUserFunction(const TokenView& t, int& pos, Variant& result) {
       argumentStack_.push_back(std::move(value));
     } else {
       if (!start.is(TokenKind::Variable)) {
-        reportError(145, start.column);
+        reportError(ScriptError::ExpectedVariableInCall, start.column);
         return unwind();
       }
       Variant* target = variables.lookup(start.text, ScopeMode::Nearest);
       if (!target) {
-        reportError(121, start.column);
+        reportError(ScriptError::UndeclaredVariable, start.column);
         return unwind();
       }
       ++ap;
@@ -65,13 +65,13 @@ int Engine::callUserFunction(const TokenView& t, int& pos, Variant& result) {
       if (target->isArray() && args[ap].is(TokenKind::LeftBracket)) {
         if (collectSubscripts(args, ap, ref.subscripts)) return unwind();
         if (!elementAt(*target, ref.subscripts)) {
-          reportError(122, start.column);
+          reportError(ScriptError::SubscriptOutOfRange, start.column);
           return unwind();
         }
         ref.element = true;
       }
       if (!args[ap].is(TokenKind::Comma) && !args[ap].is(TokenKind::EndOfLine)) {
-        reportError(145, args[ap].column);
+        reportError(ScriptError::ExpectedVariableInCall, args[ap].column);
         return unwind();
       }
       refArguments_.push_back(ref);
@@ -80,7 +80,7 @@ int Engine::callUserFunction(const TokenView& t, int& pos, Variant& result) {
     if (args[ap].is(TokenKind::Comma)) ++ap;
   }
   if (!args[ap].is(TokenKind::EndOfLine)) {
-    reportError(112, args[ap].column);
+    reportError(ScriptError::WrongArgumentCount, args[ap].column);
     return unwind();
   }
   pos = close + 1;
@@ -89,7 +89,7 @@ int Engine::callUserFunction(const TokenView& t, int& pos, Variant& result) {
   for (size_t r = refBase; r < refArguments_.size(); ++r) {
     const RefArgument& ref = refArguments_[r];
     if (ref.element && !elementAt(*ref.variable, ref.subscripts)) {
-      reportError(122, ref.column);
+      reportError(ScriptError::SubscriptOutOfRange, ref.column);
       return unwind();
     }
   }
@@ -116,13 +116,12 @@ int Engine::callUserFunction(const TokenView& t, int& pos, Variant& result) {
   barrier.kind = BlockKind::Call;
   barrier.startLine = function->funcLine;
   barrier.endLine = function->endLine;
-  const uint32_t errorsBefore = errorCount;
-  runBody(function->funcLine + 1, false, false, &result, 0);
+  const int status = runBody(function->funcLine + 1, false, false, &result, 0);
   if (!blocks.empty()) blocks.pop_back();
   variables.popScope();
   // An error inside the body has been reported already; the expression or
   // statement that made the call is abandoned without a second report.
-  return errorCount != errorsBefore ? 1 : 0;
+  return status;
 }
 
 }  // namespace wexlar

@@ -23,8 +23,8 @@ int Engine::collectSubscripts(const TokenView& t, int& pos, SubscriptList& subsc
     Variant value;
     if (evaluate(t, pos, value)) return 1;
     const int32_t s = value.toInt32();
-    if (s < 0) return reportError(123, column);
-    if (!t[pos].is(TokenKind::RightBracket)) return reportError(123, t[pos - 1].column);
+    if (s < 0) return reportError(ScriptError::BadSubscript, column);
+    if (!t[pos].is(TokenKind::RightBracket)) return reportError(ScriptError::BadSubscript, t[pos - 1].column);
     ++pos;
     if (subscripts.count < kMaxSubscripts)
       subscripts.values[static_cast<size_t>(subscripts.count++)] = s;
@@ -47,7 +47,7 @@ int Engine::parseSubscripts(const TokenView& t, int& pos, Variant*& target, int 
   // The element is located only after every subscript was evaluated: a
   // subscript expression may have re-dimensioned the array.
   Variant* element = elementAt(*target, subscripts);
-  if (!element) return reportError(122, variableColumn);
+  if (!element) return reportError(ScriptError::SubscriptOutOfRange, variableColumn);
   target = element;
   return 0;
 }
@@ -55,7 +55,7 @@ int Engine::parseSubscripts(const TokenView& t, int& pos, Variant*& target, int 
 int Engine::readVariable(const TokenView& t, int& pos, Variant& result) {
   const Token& token = t[pos];
   Variant* variable = variables.lookup(token.text, ScopeMode::Nearest);
-  if (!variable) return reportError(121, token.column);
+  if (!variable) return reportError(ScriptError::UndeclaredVariable, token.column);
   ++pos;
   if (variable->isArray()) {
     if (t[pos].is(TokenKind::LeftBracket)) {
@@ -65,7 +65,7 @@ int Engine::readVariable(const TokenView& t, int& pos, Variant& result) {
     return 0;
   }
   result.copyFrom(*variable);
-  if (t[pos].is(TokenKind::LeftBracket)) return reportError(124, t[pos].column);
+  if (t[pos].is(TokenKind::LeftBracket)) return reportError(ScriptError::SubscriptOnNonArray, t[pos].column);
   return 0;
 }
 
@@ -73,8 +73,8 @@ int Engine::assignStatement(const TokenView& t, int pos) {
   const Token& token = t[pos];
   Variant* variable = variables.lookup(token.text, ScopeMode::Nearest);
   if (!variable) {
-    if (options.mustDeclareVars) return reportError(121, token.column);
-    if (t[pos + 1].is(TokenKind::LeftBracket)) return reportError(141, token.column);
+    if (options.mustDeclareVars) return reportError(ScriptError::UndeclaredVariable, token.column);
+    if (t[pos + 1].is(TokenKind::LeftBracket)) return reportError(ScriptError::ArrayNotDimensioned, token.column);
     // The variable exists before the right-hand side runs.
     variable = variables.declare(token.text, Variant(std::string_view()), ScopeMode::Nearest);
   }
@@ -84,22 +84,22 @@ int Engine::assignStatement(const TokenView& t, int pos) {
   const bool element = variable->isArray() && t[pos].is(TokenKind::LeftBracket);
   if (element) {
     if (collectSubscripts(t, pos, subscripts)) return 1;
-    if (!elementAt(*variable, subscripts)) return reportError(122, token.column);
+    if (!elementAt(*variable, subscripts)) return reportError(ScriptError::SubscriptOutOfRange, token.column);
   }
 
-  if (!t[pos].is(TokenKind::Equal)) return reportError(128, t[pos].column);
+  if (!t[pos].is(TokenKind::Equal)) return reportError(ScriptError::ExpectedEquals, t[pos].column);
   ++pos;
   if (!element && appendInPlace(t, pos, variable)) return 0;
   Variant value;
   if (evaluate(t, pos, value)) return 1;
-  if (!t[pos].is(TokenKind::EndOfLine)) return reportError(114, t[pos].column);
+  if (!t[pos].is(TokenKind::EndOfLine)) return reportError(ScriptError::TextAfterStatement, t[pos].column);
 
   // The right-hand side may have re-dimensioned or replaced the array, so the
   // element is located again; a variable's own Variant never moves.
   Variant* target = variable;
   if (element) {
     target = elementAt(*variable, subscripts);
-    if (!target) return reportError(122, token.column);
+    if (!target) return reportError(ScriptError::SubscriptOutOfRange, token.column);
   }
   *target = std::move(value);
   return 0;
@@ -167,13 +167,13 @@ int Engine::declareStatement(const TokenView& t, int pos) {
   ++pos;
   for (;;) {
     const Token& token = t[pos];
-    if (!token.is(TokenKind::Variable)) return reportError(127, t[pos - 1].column);
+    if (!token.is(TokenKind::Variable)) return reportError(ScriptError::NoVariableToDeclare, t[pos - 1].column);
     Variant* variable = variables.lookup(token.text, mode);
     if (!variable) {
-      if (redim) return reportError(121, token.column);
+      if (redim) return reportError(ScriptError::UndeclaredVariable, token.column);
       variable = variables.declare(token.text, Variant(std::string_view()), mode);
     }
-    if (redim && !variable->isArray()) return reportError(113, token.column);
+    if (redim && !variable->isArray()) return reportError(ScriptError::ReDimWithoutArray, token.column);
     ++pos;
 
     if (t[pos].is(TokenKind::LeftBracket)) {
@@ -188,9 +188,9 @@ int Engine::declareStatement(const TokenView& t, int pos) {
         Variant value;
         if (evaluate(t, pos, value)) return 1;
         const int32_t n = value.toInt32();
-        if (n <= 0 || !t[pos].is(TokenKind::RightBracket)) return reportError(123, column);
+        if (n <= 0 || !t[pos].is(TokenKind::RightBracket)) return reportError(ScriptError::BadSubscript, column);
         ++pos;
-        if (count == kMaxSubscripts) return reportError(125, column);
+        if (count == kMaxSubscripts) return reportError(ScriptError::TooManySubscripts, column);
         sizes[static_cast<size_t>(count++)] = n;
       }
       // A size expression may have replaced the variable's value meanwhile.
@@ -198,7 +198,7 @@ int Engine::declareStatement(const TokenView& t, int pos) {
       ArrayValue saved;
       if (redim) saved = std::move(array);
       if (!array.allocate(std::span<const int32_t>(sizes.data(), static_cast<size_t>(count))))
-        return reportError(130, lastColumn);
+        return reportError(ScriptError::ArrayTooLarge, lastColumn);
       if (redim) copyCommon(array, std::move(saved));
     } else if (t[pos].is(TokenKind::Equal)) {
       ++pos;
@@ -208,7 +208,7 @@ int Engine::declareStatement(const TokenView& t, int pos) {
     }
 
     if (t[pos].is(TokenKind::EndOfLine)) return 0;
-    if (!t[pos].is(TokenKind::Comma)) return reportError(123, t[pos].column);
+    if (!t[pos].is(TokenKind::Comma)) return reportError(ScriptError::BadSubscript, t[pos].column);
     ++pos;
   }
 }

@@ -72,8 +72,7 @@ class LineScanner {
   LineScanner(std::string_view text, TokenList& out, ErrorReporter& reporter)
       : text_(text), out_(out), reporter_(reporter) {}
 
-  int run(bool& endedAtComment) {
-    endedAtComment = false;
+  int run() {
     const std::size_t n = text_.size();
     std::size_t pos = 0;
     for (;;) {
@@ -93,12 +92,11 @@ class LineScanner {
         if (sigilName(pos, c == '$' ? TokenKind::Variable : TokenKind::Macro) != 0) return 1;
       } else if (c == ';') {
         out_.append(Token::make(TokenKind::EndOfLine, static_cast<int>(pos)));
-        endedAtComment = true;
         return 0;
       } else {
         const TokenKind kind = operatorKind(pos);
         if (kind == TokenKind::None) {
-          return reporter_.reportError(kErrorUnableToParseLine, static_cast<int>(pos));
+          return reporter_.reportError(ScriptError::UnableToParseLine, static_cast<int>(pos));
         }
       }
     }
@@ -187,7 +185,7 @@ class LineScanner {
     const std::size_t sigil = pos;
     const std::size_t end = nameRunEnd(text_, sigil + 1);
     if (end == sigil + 1) {
-      return reporter_.reportError(kErrorBadVariableOrMacro, static_cast<int>(sigil));
+      return reporter_.reportError(ScriptError::BadVariableOrMacro, static_cast<int>(sigil));
     }
     Token token = Token::make(kind, static_cast<int>(sigil));
     token.text.assign(text_.substr(sigil + 1, end - sigil - 1));
@@ -205,7 +203,7 @@ class LineScanner {
       // Copy the run up to the next quote in one piece.
       const std::size_t q = text_.find(quote, pos);
       if (q == std::string_view::npos) {
-        return reporter_.reportError(kErrorStringMissingQuote, static_cast<int>(open));
+        return reporter_.reportError(ScriptError::StringMissingQuote, static_cast<int>(open));
       }
       token.text.append(text_.substr(pos, q - pos));
       if (q + 1 < n && text_[q + 1] == quote) {
@@ -227,7 +225,7 @@ class LineScanner {
       std::size_t end = pos + 2;
       while (end < n && isHexDigit(text_[end])) ++end;
       if (end - (pos + 2) > 8) {
-        return reporter_.reportError(kErrorUnableToParseLine, static_cast<int>(end));
+        return reporter_.reportError(ScriptError::UnableToParseLine, static_cast<int>(end));
       }
       std::uint32_t bits = 0;
       for (std::size_t i = pos + 2; i < end; ++i) bits = (bits << 4) | hexValue(text_[i]);
@@ -262,7 +260,7 @@ class LineScanner {
       }
     }
     if (digitNeeded) {
-      return reporter_.reportError(kErrorUnableToParseLine, static_cast<int>(end));
+      return reporter_.reportError(ScriptError::UnableToParseLine, static_cast<int>(end));
     }
     const std::string_view digits = text_.substr(start, end - start);
     Token token;
@@ -288,31 +286,9 @@ class LineScanner {
 
 }  // namespace
 
-int scanLine(std::string_view text, TokenList& out, ErrorReporter& reporter, bool* endedAtComment) {
+int scanLine(std::string_view text, TokenList& out, ErrorReporter& reporter) {
   out.clear();
-  bool comment = false;
-  const int status = LineScanner(text, out, reporter).run(comment);
-  if (endedAtComment != nullptr) *endedAtComment = comment;
-  return status;
-}
-
-int tokenizeLine(int lineIndex, std::string_view text, std::shared_ptr<const TokenList>& out,
-                 TokenCache& cache, ErrorReporter& reporter) {
-  if (const auto* cached = cache.find(lineIndex)) {
-    out = *cached;
-    return 0;
-  }
-  auto list = std::make_shared<TokenList>();
-  list->reserve(16);
-  bool endedAtComment = false;
-  if (scanLine(text, *list, reporter, &endedAtComment) != 0) {
-    out.reset();
-    return 1;
-  }
-  // A line cut short by a comment is scanned afresh each time it is reached.
-  if (!endedAtComment) cache.store(lineIndex, list);
-  out = std::move(list);
-  return 0;
+  return LineScanner(text, out, reporter).run();
 }
 
 }  // namespace wexlar

@@ -54,13 +54,14 @@ class BuiltinCallTest : public ::testing::Test {
     EXPECT_GE(index, 0) << upperName;
     if (index < 0) return -1;
     const BuiltinEntry& entry = builtinTable()[static_cast<std::size_t>(index)];
-    EXPECT_TRUE(entry.available) << upperName;
-    if (!entry.available) return -1;
+    EXPECT_NE(entry.handler, nullptr) << upperName;
+    if (!entry.handler) return -1;
     VariantList args;
     for (const Variant& v : values) args.append(v);
     result.setInt32(1);
     engine.errorCode = 0;
-    return entry.handler(engine, args, result);
+    BuiltinCall context(engine, args, result, engine.errorCode);
+    return entry.handler(context);
   }
 
   void expectCases(const std::vector<BuiltinCase>& cases) {

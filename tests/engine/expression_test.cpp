@@ -47,6 +47,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ExpressionCase{"0 ^ 0", "1"}, ExpressionCase{"0 ^ -2", "0"},
                       ExpressionCase{"(-2) ^ 3", "-8"}, ExpressionCase{"(-2) ^ 2", "4"},
                       ExpressionCase{"(-2) ^ -1", "-0.5"}, ExpressionCase{"VarType(2 ^ 2)", "3"},
+                      ExpressionCase{"10 ^ 15", "1e+015"}, ExpressionCase{"10 ^ 2 = 100", "1"},
+                      ExpressionCase{"10 ^ -2 = 0.01", "1"}, ExpressionCase{"2 ^ 53", "9.00719925474099e+015"},
+                      ExpressionCase{"2 ^ -3", "0.125"}, ExpressionCase{"2 ^ 0.5", "1.4142135623731"},
                       ExpressionCase{"-2147483647 - 1", "-2147483648"},
                       ExpressionCase{"VarType(-(-2147483647 - 1))", "2"},
                       ExpressionCase{"-\"3\"", "-3"}, ExpressionCase{"VarType(-\"3\")", "3"}));

@@ -9,22 +9,27 @@
 #include "engine/application_state.h"
 #include "engine/engine.h"
 #include "script/script_lines.h"
+#include "support/capturing_host.h"
 
 namespace wexlar {
 namespace {
 
 BuiltinHandler handlerFor(std::string_view name) {
-  for (const BuiltinBinding& binding : optionBuiltinBindings())
-    if (name == binding.name) return binding.handler;
+  for (const BuiltinDeclaration& declaration : optionBuiltins())
+    if (name == builtinNames()[static_cast<size_t>(declaration.index)].name) return declaration.handler;
   return nullptr;
 }
 
+// Records what the Opt handler tells the shell.
+class RecordingHost : public testing::CapturingHost {
+ public:
+  void trayIconHiddenChanged(bool hidden) override { ++(hidden ? hides : shows); }
+  int hides = 0, shows = 0;
+};
+
 class OptionHandler : public ::testing::Test {
  protected:
-  OptionHandler() : engine(lines, app) {
-    app.errorStdOut = true;
-    engine.outputSink = [this](std::string_view s) { output.append(s); };
-  }
+  OptionHandler() : engine(lines, app, &host) { app.errorStdOut = true; }
 
   int call(const char* handlerName, const char* option, Variant value, Variant& result) {
     BuiltinHandler handler = handlerFor(handlerName);
@@ -33,13 +38,14 @@ class OptionHandler : public ::testing::Test {
     VariantList args;
     args.append(Variant(option));
     args.append(std::move(value));
-    return handler(engine, args, result);
+    BuiltinCall context(engine, args, result, engine.errorCode);
+    return handler(context);
   }
 
+  RecordingHost host;
   ScriptLines lines;
   ApplicationState app;
   Engine engine;
-  std::string output;
 };
 
 TEST_F(OptionHandler, BothNamesReachTheSameOptions) {
@@ -61,15 +67,14 @@ TEST_F(OptionHandler, TrayIconDebugReachesTheShellState) {
 }
 
 TEST_F(OptionHandler, TrayIconHideCallsTheShell) {
-  int hides = 0, shows = 0;
-  engine.options.applyTrayIconHidden = [&](bool hidden) { ++(hidden ? hides : shows); };
   Variant result;
   ASSERT_EQ(call("OPT", "TrayIconHide", Variant(int32_t{1}), result), 0);
   EXPECT_EQ(result.toInt32(), 0);
   ASSERT_EQ(call("OPT", "TrayIconHide", Variant(int32_t{0}), result), 0);
   EXPECT_EQ(result.toInt32(), 1);
-  EXPECT_EQ(hides, 1);
-  EXPECT_EQ(shows, 1);
+  ASSERT_EQ(call("OPT", "TrayIconHide", Variant(int32_t{0}), result), 0);
+  EXPECT_EQ(host.hides, 1);
+  EXPECT_EQ(host.shows, 1);  // only a change reaches the shell
 }
 
 TEST_F(OptionHandler, UnknownNameIsAScriptError) {

@@ -146,10 +146,8 @@ TEST(OptionTableTest, ExitFunctionTakesAnyText) {
   EXPECT_EQ(options.onExitFunc, "42");
 }
 
-TEST(OptionTableTest, TrayIconHideActsThroughTheShell) {
+TEST(OptionTableTest, TrayIconHideIsAFlag) {
   Options options;
-  std::string calls;
-  options.applyTrayIconHidden = [&](bool hidden) { calls += hidden ? 'H' : 'S'; };
   Variant previous;
   ASSERT_TRUE(exchangeOption(options, "TrayIconHide", Variant(int32_t{1}), previous));
   EXPECT_EQ(previous.toInt32(), 0);
@@ -158,7 +156,6 @@ TEST(OptionTableTest, TrayIconHideActsThroughTheShell) {
   ASSERT_TRUE(exchangeOption(options, "TrayIconHide", Variant(int32_t{0}), previous));
   EXPECT_EQ(previous.toInt32(), 1);
   EXPECT_TRUE(previous.isInt32());
-  EXPECT_EQ(calls, "HHS");
   EXPECT_FALSE(options.trayIconHidden);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/application_state.h"
 #include "engine/engine.h"
 #include "script/script_lines.h"
+#include "support/capturing_host.h"
 
 namespace wexlar {
 
@@ -25,13 +26,14 @@ ScriptResult runScript(std::string_view text) {
   ApplicationState app;
   app.errorStdOut = true;
   ScriptResult result;
-  Engine engine(lines, app);
-  engine.outputSink = [&result](std::string_view s) { result.output.append(s); };
+  testing::CapturingHost host;
+  Engine engine(lines, app, &host);
   if (engine.initialise("C:\\wexlar\\script.exe") != 0) {
     app.exitCode = 1;
   } else {
     engine.run(1);
   }
+  result.output = std::move(host.output);
   result.exitCode = app.exitCode;
   result.exitMethod = app.exitMethod;
   result.lastError = engine.lastError;

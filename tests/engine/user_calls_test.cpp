@@ -128,7 +128,7 @@ TEST(CallError, ErrorInsideFunctionAbandonsCallerStatement) {
 TEST(CallError, UnavailableBuiltinNamesItself) {
   const BuiltinEntry* missing = nullptr;
   for (const BuiltinEntry& entry : builtinTable())
-    if (!entry.available) {
+    if (!entry.handler) {
       missing = &entry;
       break;
     }

@@ -1,11 +1,13 @@
 // Waiting: Sleep pumps for at least its time, and a wait state is completed
-// by the poller installed for it, with the engine's return value kept.
+// by its condition or its time-out, with the engine's return value kept.
 #include <gtest/gtest.h>
 
 #include <chrono>
 
 #include "engine/engine.h"
+#include "script/script_lines.h"
 #include "script_harness.h"
+#include "support/capturing_host.h"
 
 namespace wexlar {
 namespace {
@@ -18,52 +20,77 @@ TEST(Wait, SleepLastsAtLeastItsTime) {
   EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 60);
 }
 
-int pollsSeen = 0;
-
-void finishAfterThreePolls(Engine& engine) {
-  if (++pollsSeen < 3) return;
-  engine.returnValue.setInt32(42);
-  engine.state = kStateRunning;
-  engine.returnFlag = true;
+// A condition that holds on its third test and sets the wait's result.
+bool holdsOnThirdPoll(void* context, Variant& result) {
+  int& polls = *static_cast<int*>(context);
+  if (++polls < 3) return false;
+  result.setInt32(42);
+  return true;
 }
 
-TEST(Wait, PollerCompletesWaitAndReturnValueIsRestored) {
+class WaitEngine : public ::testing::Test {
+ protected:
+  WaitEngine() : engine(lines, app, &host) {
+    lines.addLine(1, "ConsoleWrite(1)", -1);
+    lines.buildIndex();
+    app.errorStdOut = true;
+  }
+  testing::CapturingHost host;
   ScriptLines lines;
-  lines.addLine(1, "ConsoleWrite(1)", -1);
-  lines.buildIndex();
   ApplicationState app;
-  Engine engine(lines, app);
+  Engine engine;
+};
+
+TEST_F(WaitEngine, ConditionEndsWaitAndReturnValueIsRestored) {
   ASSERT_EQ(engine.initialise("C:\\wexlar\\script.exe"), 0);
-  engine.hooks.waitPollers[kStateWinWait] = &finishAfterThreePolls;
   engine.depth = 1;  // as inside a running script
   engine.returnValue.setString("kept");
-  pollsSeen = 0;
+  int polls = 0;
+  WaitCondition condition;
+  condition.state = kStateWinWait;
+  condition.holds = &holdsOnThirdPoll;
+  condition.context = &polls;
 
   Variant result;
-  EXPECT_EQ(engine.waitFor(kStateWinWait, result), 0);
-  EXPECT_EQ(pollsSeen, 3);
+  EXPECT_EQ(engine.waitFor(condition, result), 0);
+  EXPECT_EQ(polls, 3);
   EXPECT_EQ(result.toInt32(), 42);
   EXPECT_EQ(engine.returnValue.toText(), "kept");
   EXPECT_EQ(engine.state, kStateRunning);
   EXPECT_EQ(engine.depth, 1);
 }
 
-TEST(Wait, WaitsCountTowardsTheDepthLimit) {
-  ScriptLines lines;
-  lines.addLine(1, "$x = 1", -1);
-  lines.buildIndex();
-  ApplicationState app;
-  app.errorStdOut = true;
-  Engine engine(lines, app);
-  std::string output;
-  engine.outputSink = [&output](std::string_view s) { output.append(s); };
+TEST_F(WaitEngine, TimeOutGivesZeroOrKeepsTheDefault) {
+  ASSERT_EQ(engine.initialise("C:\\wexlar\\script.exe"), 0);
+  engine.depth = 1;
+  int polls = 0;
+  WaitCondition never;
+  never.state = kStateWinWait;
+  never.holds = [](void* context, Variant&) { ++*static_cast<int*>(context); return false; };
+  never.context = &polls;
+  never.timeoutMs = 50;
+  Variant result;
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(engine.waitFor(never, result), 0);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+  EXPECT_EQ(result.toInt32(), 0);
+  EXPECT_GT(polls, 0);
+
+  never.timeoutResultZero = false;
+  EXPECT_EQ(engine.waitFor(never, result, 7), 0);
+  EXPECT_EQ(result.toInt32(), 7);
+}
+
+TEST_F(WaitEngine, WaitsCountTowardsTheDepthLimit) {
   ASSERT_EQ(engine.initialise("C:\\wexlar\\script.exe"), 0);
   engine.depth = Engine::kMaxDepth;
   Variant result;
-  EXPECT_EQ(engine.waitFor(kStateSleeping, result), 1);
+  WaitCondition sleep;
+  sleep.timeoutMs = 10;
+  EXPECT_EQ(engine.waitFor(sleep, result), 1);
   EXPECT_EQ(engine.lastError, 154);
   EXPECT_EQ(engine.state, kStateStopping);
-  EXPECT_NE(output.find("Recursion level has been exceeded"), std::string::npos);
+  EXPECT_NE(host.output.find("Recursion level has been exceeded"), std::string::npos);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ class FileInstallTest : public ::testing::Test {
 
   // Calls the handler as the engine would: result preset to 1, @error 0.
   int install(const std::vector<std::string>& texts, int flag = -1) {
-    static const BuiltinHandler handler = fileInstallBuiltinBindings()[0].handler;
+    static const BuiltinHandler handler = fileInstallBuiltins()[0].handler;
     VariantList args;
     for (const std::string& t : texts) {
       Variant v;
@@ -90,7 +90,8 @@ class FileInstallTest : public ::testing::Test {
     Variant result;
     result.setInt32(1);
     engine.errorCode = 0;
-    EXPECT_EQ(handler(engine, args, result), 0);
+    BuiltinCall call(engine, args, result, engine.errorCode);
+    EXPECT_EQ(handler(call), 0);
     EXPECT_EQ(engine.errorCode, 0);  // FileInstall never sets @error
     return result.toInt32();
   }
@@ -103,8 +104,8 @@ class FileInstallTest : public ::testing::Test {
 };
 
 TEST_F(FileInstallTest, BindsTheBuiltinName) {
-  ASSERT_EQ(fileInstallBuiltinBindings().size(), 1u);
-  EXPECT_STREQ(fileInstallBuiltinBindings()[0].name, "FILEINSTALL");
+  ASSERT_EQ(fileInstallBuiltins().size(), 1u);
+  EXPECT_EQ(fileInstallBuiltins()[0].index, findBuiltin("FILEINSTALL"));
 }
 
 TEST_F(FileInstallTest, ExtractedFilesCarryContentsAndTimes) {

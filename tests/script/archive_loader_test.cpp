@@ -13,6 +13,7 @@
 #include "script/archive_format.h"
 #include "script/archive_loader.h"
 #include "script/script_lines.h"
+#include "support/capturing_host.h"
 
 namespace wexlar {
 namespace {
@@ -89,10 +90,10 @@ TEST_F(ArchiveLoader, ErrorReportsNameTheRealFileAndLine) {
   lines.buildIndex();
   ApplicationState app;
   app.errorStdOut = true;
-  std::string output;
-  Engine engine(lines, app);
-  engine.outputSink = [&output](std::string_view s) { output.append(s); };
+  testing::CapturingHost host;
+  Engine engine(lines, app, &host);
   ASSERT_NE(engine.initialise(exe), 0);
+  const std::string& output = host.output;
   const std::string incPath = *lines.sourceFilePath(lines.fileIndexOf(2));
   EXPECT_EQ(output.rfind(incPath + " (3) : ==> ", 0), 0u) << output;
   EXPECT_NE(output.find("NoSuchFunction()"), std::string::npos) << output;

@@ -9,6 +9,8 @@
 #include "engine/builtin_names.h"
 #include "recording_reporter.h"
 #include "script/lexer.h"
+#include "script/line_tokens.h"
+#include "script/script_lines.h"
 
 namespace wexlar {
 namespace {
@@ -178,56 +180,44 @@ TEST(TokenList, ReadingOutsideYieldsEndOfLine) {
   EXPECT_EQ(empty.at(0).kind, TokenKind::EndOfLine);
 }
 
-// The cache hands out shared lists: a hit is the very same list.
-TEST(TokenCache, HitSharesTheListWithoutRescanning) {
+// Every line is scanned once and its list kept: the same list comes back,
+// and lists handed out stay valid while other lines are scanned.
+TEST(LineTokens, EachLineIsScannedOnceAndKept) {
+  ScriptLines lines;
+  const std::string text = "$a = 1\n$x ; note\n$line3\n$line4";
+  lines.loadFromText(text.data(), text.size(), -1);
+  lines.buildIndex();
   RecordingReporter reporter;
-  TokenCache cache;
-  std::shared_ptr<const TokenList> first, second;
-  ASSERT_EQ(tokenizeLine(3, "$a = 1", first, cache, reporter), 0);
-  // Same index: the cached tokens come back, whatever text is passed.
-  ASSERT_EQ(tokenizeLine(3, "other", second, cache, reporter), 0);
-  EXPECT_EQ(first.get(), second.get());
-  EXPECT_EQ(render(*second), "Variable@0:a Equal@3 Int32Literal@5:1 EndOfLine@6");
-  EXPECT_EQ(cache.slot(3).lineIndex, 3);
-}
-
-TEST(TokenCache, CommentLinesAndFailedScansAreNotStored) {
-  RecordingReporter reporter;
-  TokenCache cache;
-  std::shared_ptr<const TokenList> a, b;
-  ASSERT_EQ(tokenizeLine(5, "$x ; note", a, cache, reporter), 0);
-  ASSERT_EQ(tokenizeLine(5, "$y ; note", b, cache, reporter), 0);
-  EXPECT_NE(a.get(), b.get());
-  EXPECT_EQ(render(*b), "Variable@0:y EndOfLine@3");
-  EXPECT_EQ(cache.find(5), nullptr);
-
-  EXPECT_EQ(tokenizeLine(7, "\"open", a, cache, reporter), 1);
-  EXPECT_EQ(a, nullptr);
-  EXPECT_EQ(cache.find(7), nullptr);
-  EXPECT_EQ(cache.slot(7).lineIndex, -1);
-  ASSERT_EQ(reporter.errors.size(), 1u);
-  EXPECT_EQ(reporter.errors[0], std::make_pair(156, 0));
-}
-
-TEST(TokenCache, LinesSharingASlotNeverGetEachOthersTokens) {
-  RecordingReporter reporter;
-  TokenCache cache;
-  std::shared_ptr<const TokenList> held;
-  ASSERT_EQ(tokenizeLine(1, "$first", held, cache, reporter), 0);
-  for (int round = 0; round < 4; ++round) {
-    for (int line : {1, 257, 513}) {
-      const std::string text = "$line" + std::to_string(line);
-      std::shared_ptr<const TokenList> tokens;
-      ASSERT_EQ(tokenizeLine(line, line == 1 ? "$first" : text, tokens, cache, reporter), 0);
-      EXPECT_EQ(render(*tokens),
-                "Variable@0:" + (line == 1 ? std::string("first") : text.substr(1)) + " EndOfLine@" +
-                    std::to_string(line == 1 ? 6 : text.size()));
-      EXPECT_EQ(cache.slot(1).lineIndex, line);
-    }
-  }
-  // A list still held by its user is untouched by the slot changing hands.
-  EXPECT_EQ(render(*held), "Variable@0:first EndOfLine@6");
+  LineTokens store(lines);
+  const TokenList* first = store.get(1, reporter);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(render(*first), "Variable@0:a Equal@3 Int32Literal@5:1 EndOfLine@6");
+  const TokenList* comment = store.get(2, reporter);
+  ASSERT_NE(comment, nullptr);
+  EXPECT_EQ(render(*comment), "Variable@0:x EndOfLine@3");
+  for (int line = 4; line >= 1; --line) ASSERT_NE(store.get(line, reporter), nullptr);
+  EXPECT_EQ(store.get(1, reporter), first);
+  EXPECT_EQ(store.get(2, reporter), comment);
+  EXPECT_EQ(render(*first), "Variable@0:a Equal@3 Int32Literal@5:1 EndOfLine@6");
   EXPECT_TRUE(reporter.errors.empty());
+}
+
+TEST(LineTokens, MissingLinesAndFailedScans) {
+  ScriptLines lines;
+  const std::string text = "\"open\n$ok";
+  lines.loadFromText(text.data(), text.size(), -1);
+  lines.buildIndex();
+  RecordingReporter reporter;
+  LineTokens store(lines);
+  EXPECT_EQ(store.get(0, reporter), nullptr);
+  EXPECT_EQ(store.get(3, reporter), nullptr);
+  EXPECT_TRUE(reporter.errors.empty());
+  // A line that fails is reported each time it is reached.
+  EXPECT_EQ(store.get(1, reporter), nullptr);
+  EXPECT_EQ(store.get(1, reporter), nullptr);
+  ASSERT_EQ(reporter.errors.size(), 2u);
+  EXPECT_EQ(reporter.errors[0], std::make_pair(156, 0));
+  ASSERT_NE(store.get(2, reporter), nullptr);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace wexlar::testing {
 
 class RecordingReporter : public ErrorReporter {
  public:
-  int reportError(int number, int column) override {
-    errors.emplace_back(number, column);
+  int reportError(ScriptError number, int column) override {
+    errors.emplace_back(static_cast<int>(number), column);
     return 1;
   }
   std::vector<std::pair<int, int>> errors;

@@ -1,0 +1,102 @@
+#pragma once
+// A built-in's whole view of the interpreter: its arguments, its result and
+// @error, and the few engine services a handler may use. Handlers include
+// this header only, never the engine's.
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "core/variant.h"
+#include "core/variant_list.h"
+#include "res/script_errors.h"
+
+namespace wexlar {
+
+class Engine;
+class VariableScopes;
+struct ApplicationState;
+struct Options;
+struct WaitCondition;
+struct WindowSearchState;
+
+// The evaluated arguments of one call. Reading past the last one gives Int32
+// 0; the `…Or` readers give a default for an argument that was not passed.
+class BuiltinArgs {
+ public:
+  explicit BuiltinArgs(VariantList& list) noexcept : list_(list) {}
+
+  std::size_t size() const noexcept { return list_.size(); }
+  bool has(std::size_t index) const noexcept { return index < list_.size(); }
+  const Variant& operator[](std::size_t index) const noexcept { return list_[index]; }
+  // The argument itself, for a handler that takes its value over (the
+  // argument is not read again).
+  Variant& take(std::size_t index) noexcept { return list_[index]; }
+  std::span<const Variant> all() const noexcept { return list_.items(); }
+
+  int32_t intOr(std::size_t index, int32_t fallback) const noexcept {
+    return has(index) ? list_[index].toInt32() : fallback;
+  }
+  double doubleOr(std::size_t index, double fallback) const noexcept {
+    return has(index) ? list_[index].toDouble() : fallback;
+  }
+  std::string_view textOr(std::size_t index, std::string_view fallback) const {
+    return has(index) ? list_[index].toText() : fallback;
+  }
+
+ private:
+  VariantList& list_;
+};
+
+// One call of a built-in. On entry the result is Int32 1 and @error is 0.
+class BuiltinCall {
+ public:
+  BuiltinCall(Engine& engine, VariantList& args, Variant& result, int32_t& errorCode) noexcept
+      : args(args), result(result), engine_(engine), errorCode_(errorCode) {}
+  BuiltinCall(const BuiltinCall&) = delete;
+  BuiltinCall& operator=(const BuiltinCall&) = delete;
+
+  BuiltinArgs args;
+  Variant& result;
+
+  // @error.
+  void setError(int32_t code) noexcept { errorCode_ = code; }
+  int32_t error() const noexcept { return errorCode_; }
+  // An ordinary failure: @error `code` and the Int32 result `value`. Returns
+  // 0, the status of a handler that did not raise a script error.
+  int fail(int32_t code, int32_t value) noexcept {
+    errorCode_ = code;
+    result.setInt32(value);
+    return 0;
+  }
+
+  // --- engine services ---
+  Options& options() noexcept;
+  VariableScopes& variables() noexcept;
+  ApplicationState& app() noexcept;
+  WindowSearchState& search() noexcept;
+  void writeOutput(std::string_view text);
+  void trayIconHiddenChanged(bool hidden);
+
+  // Pumps messages and polls until `condition` ends the wait (the run loop
+  // keeps servicing hotkeys, Adlib and GUI events meanwhile). `waitResult`
+  // starts as Int32 `defaultResult`. Returns 1 when the script stopped on an
+  // error meanwhile, else 0.
+  int waitFor(const WaitCondition& condition, Variant& waitResult, int32_t defaultResult = 1);
+  // Runs the user function `name` without arguments in a fresh scope; its
+  // return value starts as Int32 `initialReturn`. `found` tells whether it
+  // exists. Returns 1 when its body stopped on a script error.
+  int callFunction(std::string_view name, Variant& returned, int32_t initialReturn, bool& found);
+
+  // Raises a script error (the script stops). Returns 1, the handler's status.
+  int scriptError(ScriptError number);
+  int scriptErrorWithText(ScriptError number, std::string_view text);
+
+ private:
+  Engine& engine_;
+  int32_t& errorCode_;
+};
+
+// Returns 0, or 1 after a script error was raised through the call.
+using BuiltinHandler = int (*)(BuiltinCall& call);
+
+}  // namespace wexlar

@@ -1,0 +1,46 @@
+#pragma once
+// How a family of built-ins declares its handlers: by the built-in's name,
+// checked against the name table when the family is compiled (a misspelt
+// name does not compile), with the handler's flags.
+#include <cstdint>
+#include <string_view>
+
+#include "engine/builtin_call.h"
+#include "engine/builtin_names.h"
+
+namespace wexlar {
+
+enum class BuiltinFlags : uint8_t {
+  None = 0,
+  // The handler only looks at its arguments' type and shape: an array
+  // variable passed bare is lent to it instead of being copied.
+  InspectsOnly = 1,
+};
+
+struct BuiltinDeclaration {
+  int index;  // row of the name table
+  BuiltinHandler handler;
+  BuiltinFlags flags;
+
+  consteval BuiltinDeclaration(std::string_view upperName, BuiltinHandler handlerFunction,
+                               BuiltinFlags handlerFlags = BuiltinFlags::None)
+      : index(checkedIndex(upperName)), handler(handlerFunction), flags(handlerFlags) {}
+
+ private:
+  static consteval int checkedIndex(std::string_view upperName) {
+    const int row = findBuiltin(upperName);
+    if (row < 0) throw "not a built-in name";  // stops compilation
+    return row;
+  }
+};
+
+// A name that has no handler yet: calling it raises the "not available"
+// script error. Checked like a declaration.
+struct PendingBuiltin {
+  int index;
+  consteval PendingBuiltin(const char* upperName) : index(findBuiltin(upperName)) {
+    if (index < 0) throw "not a built-in name";
+  }
+};
+
+}  // namespace wexlar

@@ -1,0 +1,33 @@
+#pragma once
+// The services the engine reaches outside itself: standard output, the main
+// window that owns error boxes and is destroyed at the end, the message
+// filter of the script's windows, and the tray icon. The runner's shell
+// implements them; the base class is the engine's own default (output to the
+// process's standard output, no windows), which tests override in part.
+#include <string_view>
+
+#include <windows.h>
+
+namespace wexlar {
+
+class EngineHost {
+ public:
+  virtual ~EngineHost() = default;
+
+  // ConsoleWrite text and /ErrorStdOut reports.
+  virtual void writeOutput(std::string_view text);
+  // The owner of error boxes (nullptr: none).
+  virtual HWND mainWindow() { return nullptr; }
+  // Offered every message before it is dispatched; true when a script window
+  // took it (dialog navigation).
+  virtual bool filterMessage(MSG&) { return false; }
+  // Exit sequence: the script's own windows, then the main window (whose
+  // destruction posts WM_QUIT, which the engine then waits for).
+  virtual void destroyScriptWindows() {}
+  // True when there was a main window to destroy.
+  virtual bool closeMainWindow() { return false; }
+  // The TrayIconHide option changed.
+  virtual void trayIconHiddenChanged(bool /*hidden*/) {}
+};
+
+}  // namespace wexlar
