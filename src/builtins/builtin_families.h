@@ -12,10 +12,12 @@ std::span<const BuiltinDeclaration> stringBuiltins();       // builtins/string_b
 std::span<const BuiltinDeclaration> mathBuiltins();         // builtins/math_builtins.cpp
 std::span<const BuiltinDeclaration> optionBuiltins();       // engine/option_builtins.cpp
 std::span<const BuiltinDeclaration> fileInstallBuiltins();  // builtins/file_install.cpp
+std::span<const BuiltinDeclaration> windowBuiltins();       // win/window_builtins.cpp
 
 using BuiltinFamily = std::span<const BuiltinDeclaration> (*)();
 inline constexpr BuiltinFamily kBuiltinFamilies[] = {
     &coreBuiltins, &stringBuiltins, &mathBuiltins, &optionBuiltins, &fileInstallBuiltins,
+    &windowBuiltins,
 };
 
 // The names whose family is not built yet (builtins/pending_builtins.cpp).

@@ -11,6 +11,9 @@ namespace wexlar {
 // empty text gives 0 and true.
 bool parseHex(std::string_view text, int32_t& out) noexcept;
 
+// As parseHex with up to 16 digits: the width of a 64-bit window handle.
+bool parseHex64(std::string_view text, uint64_t& out) noexcept;
+
 // Writes exactly `digits` upper-case hexadecimal digits of the value's unsigned
 // 32-bit pattern (low-order digits kept). Returns true when no non-zero digit
 // was cut off. digits <= 0 writes nothing.

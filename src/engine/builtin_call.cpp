@@ -18,6 +18,8 @@ int BuiltinCall::waitFor(const WaitCondition& condition, Variant& waitResult, in
   return engine_.waitFor(condition, waitResult, defaultResult);
 }
 
+void BuiltinCall::preciseSleep(int32_t ms) { Engine::preciseSleep(ms); }
+
 int BuiltinCall::callFunction(std::string_view name, Variant& returned, int32_t initialReturn,
                               bool& found) {
   return engine_.callFunctionByName(name, false, found, &returned, initialReturn);

@@ -82,6 +82,9 @@ class BuiltinCall {
   // starts as Int32 `defaultResult`. Returns 1 when the script stopped on an
   // error meanwhile, else 0.
   int waitFor(const WaitCondition& condition, Variant& waitResult, int32_t defaultResult = 1);
+  // A pause exact to the millisecond for short delays (the window built-ins'
+  // WinWaitDelay pause); a negative time returns at once.
+  static void preciseSleep(int32_t ms);
   // Runs the user function `name` without arguments in a fresh scope; its
   // return value starts as Int32 `initialReturn`. `found` tells whether it
   // exists. Returns 1 when its body stopped on a script error.

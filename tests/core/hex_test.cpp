@@ -27,6 +27,28 @@ TEST(Hex, Parse) {
   }
 }
 
+TEST(Hex, Parse64) {
+  const struct {
+    const char* text;
+    bool ok;
+    uint64_t value;
+  } cases[] = {
+      {"", true, 0},
+      {"00012AbC", true, 0x12ABC},
+      {"FFFFFFFFFFFFFFFF", true, ~uint64_t{0}},
+      {"0000000100000000", true, uint64_t{1} << 32},
+      {"00000000FFFFFFFF", true, 0xFFFFFFFFu},
+      {"10000000000000000", false, 0},
+      {"0x1234", false, 0},
+      {"12 4", false, 0},
+  };
+  for (const auto& c : cases) {
+    uint64_t value = 12345;
+    EXPECT_EQ(parseHex64(c.text, value), c.ok) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+}
+
 TEST(Hex, Format) {
   const struct {
     int32_t value;

@@ -1,0 +1,80 @@
+#pragma once
+// Programs the window tests drive: the project's target program (started
+// with switches, with an event report file) and Wine's own programs. Each
+// object ends its process and removes its files when it goes, pass or fail.
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wexlar::testing {
+
+class DesktopProcess {
+ public:
+  // Starts `commandLine`; running() tells whether it started.
+  explicit DesktopProcess(const std::string& commandLine);
+  ~DesktopProcess();
+  DesktopProcess(const DesktopProcess&) = delete;
+  DesktopProcess& operator=(const DesktopProcess&) = delete;
+
+  bool running() const noexcept { return process_ != nullptr; }
+  DWORD id() const noexcept { return processId_; }
+  // The process's first top-level window of `className`, waited for up to
+  // `timeout` (nullptr when none came).
+  HWND waitForWindow(const char* className, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  // True once the process has ended (waits up to `timeout`).
+  bool waitForExit(std::chrono::milliseconds timeout) const;
+
+ private:
+  HANDLE process_ = nullptr;
+  DWORD processId_ = 0;
+};
+
+// A fresh temporary file's name; the file is deleted with the object.
+class TemporaryFile {
+ public:
+  TemporaryFile();
+  ~TemporaryFile();
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  const std::string& path() const noexcept { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The project's target program with its report file. The process is ended
+// before the file is deleted (members go in reverse order).
+class TargetProgram {
+ public:
+  static constexpr const char* kClassName = "WexlarTargetWindow";
+
+  // `title` becomes the window title; `switches` are added as given.
+  TargetProgram(const std::string& title, const std::string& switches = "");
+
+  DesktopProcess& process() noexcept { return process_; }
+  HWND waitForWindow() const { return process_.waitForWindow(kClassName); }
+  // The report file's lines so far.
+  std::vector<std::string> events() const;
+  // True once the report holds the line `event` (waits up to `timeout`).
+  bool waitForEvent(std::string_view event, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+  // The counter value of the "creating" event, or 0.
+  long long creatingTicks() const;
+
+ private:
+  TemporaryFile report_;
+  DesktopProcess process_;
+};
+
+// The folder of the running test program (where the target program is built).
+std::string testProgramFolder();
+
+// The high-resolution counter's milliseconds between `ticks` and now.
+double millisecondsSince(long long ticks);
+
+// Text of a Handle as scripts print it: 16 upper-case hexadecimal digits.
+std::string handleText(HWND window);
+
+}  // namespace wexlar::testing
