@@ -25,7 +25,8 @@ namespace {
 constexpr int kTitleResultCapacity = 32767;
 
 // Finds the window named by the call's title and text arguments, or nullptr.
-HWND locate(BuiltinCall& call, WindowSearch& search) {
+HWND locate(BuiltinCall& call) {
+  WindowSearch search(call);
   search.setSearchArgs(call.args);
   return search.locateWindow() ? search.lastFound() : nullptr;
 }
@@ -41,8 +42,7 @@ void setIntVector(Variant& result, std::initializer_list<int32_t> values) {
 // --- lookups ---
 
 int winExists(BuiltinCall& call) {
-  WindowSearch search(call);
-  call.result.setInt32(locate(call, search) ? 1 : 0);
+  call.result.setInt32(locate(call) ? 1 : 0);
   return 0;
 }
 
@@ -54,8 +54,7 @@ int winActive(BuiltinCall& call) {
 }
 
 int winGetHandle(BuiltinCall& call) {
-  WindowSearch search(call);
-  if (HWND window = locate(call, search)) {
+  if (HWND window = locate(call)) {
     call.result.setHandle(window);
   } else {
     call.result.setString("");
@@ -65,8 +64,7 @@ int winGetHandle(BuiltinCall& call) {
 }
 
 int winGetTitle(BuiltinCall& call) {
-  WindowSearch search(call);
-  if (HWND window = locate(call, search)) {
+  if (HWND window = locate(call)) {
     std::string buffer;
     call.result.setString(readWindowTitle(window, buffer, kTitleResultCapacity));
   }
@@ -74,22 +72,19 @@ int winGetTitle(BuiltinCall& call) {
 }
 
 int winGetText(BuiltinCall& call) {
-  WindowSearch search(call);
-  if (HWND window = locate(call, search)) call.result.setString(collectChildText(window, call.options().winDetectHiddenText));
+  if (HWND window = locate(call)) call.result.setString(collectChildText(window, call.options().winDetectHiddenText));
   return 0;
 }
 
 int winGetClassList(BuiltinCall& call) {
-  WindowSearch search(call);
-  HWND window = locate(call, search);
+  HWND window = locate(call);
   if (!window) return call.fail(1, 1);
   call.result.setString(collectChildClasses(window));
   return 0;
 }
 
 int winGetPos(BuiltinCall& call) {
-  WindowSearch search(call);
-  HWND window = locate(call, search);
+  HWND window = locate(call);
   RECT rect;
   if (!window || !GetWindowRect(window, &rect)) return call.fail(1, 1);
   setIntVector(call.result, {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top});
@@ -97,8 +92,7 @@ int winGetPos(BuiltinCall& call) {
 }
 
 int winGetClientSize(BuiltinCall& call) {
-  WindowSearch search(call);
-  HWND window = locate(call, search);
+  HWND window = locate(call);
   RECT rect;
   if (!window || !GetClientRect(window, &rect)) return call.fail(1, 1);
   setIntVector(call.result, {rect.right - rect.left, rect.bottom - rect.top});
@@ -106,8 +100,7 @@ int winGetClientSize(BuiltinCall& call) {
 }
 
 int winGetState(BuiltinCall& call) {
-  WindowSearch search(call);
-  HWND window = locate(call, search);
+  HWND window = locate(call);
   if (!window) return call.fail(1, 0);
   int32_t state = 1;
   if (IsWindowVisible(window)) state |= 2;
@@ -140,36 +133,21 @@ int winGetCaretPos(BuiltinCall& call) {
 
 // --- changers ---
 
-int winActivate(BuiltinCall& call) {
-  WindowSearch search(call);
-  if (HWND window = locate(call, search)) {
-    forceActivate(window);
+// Acts on the found window, then pauses WinWaitDelay; nothing when not found.
+template <void (*act)(HWND) noexcept>
+int actThenPause(BuiltinCall& call) {
+  if (HWND window = locate(call)) {
+    act(window);
     pauseAfterChange(call);
   }
   return 0;
 }
 
-int winClose(BuiltinCall& call) {
-  WindowSearch search(call);
-  if (HWND window = locate(call, search)) {
-    PostMessageA(window, WM_CLOSE, 0, 0);
-    pauseAfterChange(call);
-  }
-  return 0;
-}
-
-int winKill(BuiltinCall& call) {
-  WindowSearch search(call);
-  if (HWND window = locate(call, search)) {
-    closeOrKillWindow(window);
-    pauseAfterChange(call);
-  }
-  return 0;
-}
+// Posted, so the script never waits for the window.
+void postClose(HWND window) noexcept { PostMessageA(window, WM_CLOSE, 0, 0); }
 
 int winSetState(BuiltinCall& call) {
-  WindowSearch search(call);
-  HWND window = locate(call, search);
+  HWND window = locate(call);
   if (!window || !answersMessages(window)) return 0;
   const int32_t flag = call.args[2].toInt32();
   if (flag == 64 || flag == 65) {
@@ -182,8 +160,7 @@ int winSetState(BuiltinCall& call) {
 }
 
 int winMove(BuiltinCall& call) {
-  WindowSearch search(call);
-  HWND window = locate(call, search);
+  HWND window = locate(call);
   RECT rect;
   if (!window || !GetWindowRect(window, &rect) || !answersMessages(window)) return 0;
   MoveWindow(window, call.args[2].toInt32(), call.args[3].toInt32(), call.args.intOr(4, rect.right - rect.left),
@@ -192,8 +169,7 @@ int winMove(BuiltinCall& call) {
 }
 
 int winSetTitle(BuiltinCall& call) {
-  WindowSearch search(call);
-  if (HWND window = locate(call, search)) {
+  if (HWND window = locate(call)) {
     // WM_SETTEXT is what SetWindowTextA sends to another program's window;
     // sent here with the hung time-out.
     DWORD_PTR answer = 0;
@@ -204,8 +180,7 @@ int winSetTitle(BuiltinCall& call) {
 }
 
 int winSetOnTop(BuiltinCall& call) {
-  WindowSearch search(call);
-  HWND window = locate(call, search);
+  HWND window = locate(call);
   if (!window || !answersMessages(window)) return 0;
   SetWindowPos(window, call.args[2].toInt32() == 1 ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
@@ -213,8 +188,7 @@ int winSetOnTop(BuiltinCall& call) {
 }
 
 int winSetTrans(BuiltinCall& call) {
-  WindowSearch search(call);
-  HWND window = locate(call, search);
+  HWND window = locate(call);
   if (!window || !answersMessages(window)) return 0;
   const int32_t transparency = std::max(call.args[2].toInt32(), 0);
   const LONG_PTR style = GetWindowLongPtrA(window, GWL_EXSTYLE);
@@ -232,8 +206,7 @@ int winSetTrans(BuiltinCall& call) {
 // from the third on; each argument matches the first item whose text (with
 // its "&" markers) begins with it.
 int winMenuSelectItem(BuiltinCall& call) {
-  WindowSearch search(call);
-  HWND window = locate(call, search);
+  HWND window = locate(call);
   HMENU menu = window ? GetMenu(window) : nullptr;
   if (!menu) return call.fail(0, 0);
   std::string buffer(kTitleResultCapacity + 1, '\0');
@@ -311,9 +284,9 @@ int winWaitActive(BuiltinCall& call) { return waitForWindow(call, kStateWinWaitA
 int winWaitNotActive(BuiltinCall& call) { return waitForWindow(call, kStateWinWaitNotActive); }
 
 constexpr BuiltinDeclaration kDeclarations[] = {
-    {"WINACTIVATE", &winActivate},
+    {"WINACTIVATE", &actThenPause<forceActivate>},
     {"WINACTIVE", &winActive},
-    {"WINCLOSE", &winClose},
+    {"WINCLOSE", &actThenPause<postClose>},
     {"WINEXISTS", &winExists},
     {"WINGETCARETPOS", &winGetCaretPos},
     {"WINGETCLASSLIST", &winGetClassList},
@@ -323,7 +296,7 @@ constexpr BuiltinDeclaration kDeclarations[] = {
     {"WINGETSTATE", &winGetState},
     {"WINGETTEXT", &winGetText},
     {"WINGETTITLE", &winGetTitle},
-    {"WINKILL", &winKill},
+    {"WINKILL", &actThenPause<closeOrKillWindow>},
     {"WINMENUSELECTITEM", &winMenuSelectItem},
     {"WINMINIMIZEALL", &winMinimizeAll},
     {"WINMINIMIZEALLUNDO", &winMinimizeAllUndo},
