@@ -87,9 +87,10 @@ bool TargetProgram::waitForEvent(std::string_view event, std::chrono::millisecon
   return false;
 }
 
-long long TargetProgram::creatingTicks() const {
+long long TargetProgram::eventTicks(std::string_view name) const {
   for (const std::string& line : events())
-    if (line.starts_with("creating ")) return std::stoll(line.substr(9));
+    if (line.size() > name.size() && line.starts_with(name) && line[name.size()] == ' ')
+      return std::stoll(line.substr(name.size() + 1));
   return 0;
 }
 

@@ -60,8 +60,8 @@ class TargetProgram {
   std::vector<std::string> events() const;
   // True once the report holds the line `event` (waits up to `timeout`).
   bool waitForEvent(std::string_view event, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
-  // The counter value of the "creating" event, or 0.
-  long long creatingTicks() const;
+  // The counter value of the event `name` ("creating", "created"), or 0.
+  long long eventTicks(std::string_view name) const;
 
  private:
   TemporaryFile report_;

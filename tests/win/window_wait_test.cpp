@@ -27,8 +27,10 @@ TEST(WindowWait, ReturnsAsSoonAsTheWindowAppears) {
   ASSERT_TRUE(target.waitForEvent("shown"));
   // From just before the window was created to the end of the script: at
   // most one poll turn of 10 ms, one lookup and the script's own end.
-  const double latency = testing::millisecondsSince(target.creatingTicks()) - testing::millisecondsSince(returned.QuadPart);
-  std::cout << "[ measured ] WinWait returned " << latency << " ms after the window's creation began\n";
+  const double sinceReturn = testing::millisecondsSince(returned.QuadPart);
+  const double latency = testing::millisecondsSince(target.eventTicks("creating")) - sinceReturn;
+  std::cout << "[ measured ] WinWait returned " << latency << " ms after the window's creation began, "
+            << testing::millisecondsSince(target.eventTicks("created")) - sinceReturn << " ms after it ended\n";
   EXPECT_LT(latency, 100.0);
 }
 
