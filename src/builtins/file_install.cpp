@@ -9,8 +9,8 @@
 #include "core/variant.h"
 #include "core/variant_list.h"
 #include "engine/engine.h"
-#include "script/archive_extract.h"
-#include "script/archive_reader.h"
+#include "archive/archive_extract.h"
+#include "archive/archive_reader.h"
 
 namespace wexlar {
 

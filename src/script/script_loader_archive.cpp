@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 #include "res/resource_ids.h"
-#include "script/archive_format.h"
-#include "script/archive_line_origins.h"
+#include "archive/archive_format.h"
+#include "archive/archive_line_origins.h"
 #include "script/archive_loader.h"
-#include "script/archive_reader.h"
+#include "archive/archive_reader.h"
 #include "script/script_lines.h"
 
 namespace wexlar {

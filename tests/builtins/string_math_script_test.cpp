@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/script_harness.h"
+#include "support/script_harness.h"
 
 namespace wexlar {
 namespace {

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "script_harness.h"
+#include "support/script_harness.h"
 
 namespace wexlar {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/version.h"
-#include "script_harness.h"
+#include "support/script_harness.h"
 
 namespace wexlar {
 namespace {

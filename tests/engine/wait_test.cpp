@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "engine/engine.h"
-#include "script_harness.h"
+#include "support/script_harness.h"
 
 namespace wexlar {
 namespace {

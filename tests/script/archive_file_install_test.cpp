@@ -6,16 +6,16 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "../pack/pack_test_support.h"
+#include "support/pack_test_support.h"
 #include "builtins/builtin_families.h"
 #include "builtins/file_destination_name.h"
 #include "core/variant.h"
 #include "core/variant_list.h"
 #include "engine/application_state.h"
 #include "engine/engine.h"
-#include "script/archive_extract.h"
-#include "script/archive_format.h"
-#include "script/archive_reader.h"
+#include "archive/archive_extract.h"
+#include "archive/archive_format.h"
+#include "archive/archive_reader.h"
 #include "script/script_lines.h"
 
 namespace wexlar {

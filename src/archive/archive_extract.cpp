@@ -1,9 +1,9 @@
-#include "script/archive_extract.h"
+#include "archive/archive_extract.h"
 
 #include <windows.h>
 
-#include "script/archive_decompressor.h"
-#include "script/archive_file_io.h"
+#include "archive/archive_decompressor.h"
+#include "archive/archive_file_io.h"
 
 namespace wexlar::archive {
 
