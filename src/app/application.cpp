@@ -2,12 +2,12 @@
 
 #include <shellapi.h>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "core/array_value.h"
 #include "core/variant.h"
 #include "engine/engine.h"
+#include "platform/ascii.h"
 #include "res/resource_ids.h"
 #include "script/archive_loader.h"
 #include "script/script_lines.h"
@@ -29,13 +29,6 @@ std::string loadString(UINT id) {
   char buffer[256];
   int n = LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
   return std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
-}
-
-// The switches are ASCII, so letters fold without the code page.
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::string modulePath() {

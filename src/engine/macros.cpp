@@ -11,6 +11,7 @@
 #include "core/variant.h"
 #include "engine/engine.h"
 #include "engine/os_version.h"
+#include "platform/ascii.h"
 #include "script/token.h"
 
 namespace wexlar {
@@ -364,10 +365,7 @@ int lookupMacro(Engine& engine, std::string_view name, Variant& out) {
   // can only be an @-variable.
   char upper[32];
   if (name.size() < sizeof(upper)) {
-    for (size_t i = 0; i < name.size(); ++i) {
-      const char c = name[i];
-      upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-    }
+    for (size_t i = 0; i < name.size(); ++i) upper[i] = upperAscii(name[i]);
     const int id = findMacro(std::string_view(upper, name.size()));
     if (id >= 0) {
       computeMacro(engine, id, out);
