@@ -13,6 +13,7 @@
 #include "builtins/string_format.h"
 #include "builtins/string_ops.h"
 #include "core/array_value.h"
+#include "core/text_search.h"
 #include "core/variant.h"
 #include "core/variant_list.h"
 #include "engine/engine.h"
@@ -100,7 +101,8 @@ int stringInStr(Engine& engine, VariantList& args, Variant& result) {
     result.setInt32(0);
     return 0;
   }
-  result.setInt32(findOccurrence(args[0].toText(), args[1].toText(), caseSensitive, occurrence));
+  result.setInt32(
+      oneBasedPosition(findOccurrence(args[0].toText(), args[1].toText(), caseSensitive, occurrence)));
   return 0;
 }
 
