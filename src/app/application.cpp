@@ -54,6 +54,8 @@ Application::Application(ApplicationState& state, ScriptLines& lines, Engine& en
 Application::~Application() {
   hideTrayIcon();
   if (mainWindow_) DestroyWindow(mainWindow_);
+  // The class refers to the small icon, which goes with this object.
+  UnregisterClassA(kMainClassName, instance_);
   if (current_ == this) current_ = nullptr;
 }
 
@@ -129,8 +131,8 @@ int Application::run(HINSTANCE instance, std::string_view commandLine) {
 void Application::loadIcons(HINSTANCE instance) {
   normalIcon_ = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAIN));
   pausedIcon_ = LoadIconA(instance, MAKEINTRESOURCEA(IDI_PAUSED));
-  smallIcon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_MAIN), IMAGE_ICON, 16, 16, 0));
-  if (!smallIcon_) smallIcon_ = normalIcon_;
+  smallIcon_.reset(
+      static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_MAIN), IMAGE_ICON, 16, 16, 0)));
 }
 
 bool Application::registerMainClass(HINSTANCE instance) {
@@ -140,7 +142,7 @@ bool Application::registerMainClass(HINSTANCE instance) {
   wc.lpfnWndProc = mainWindowProc;
   wc.hInstance = instance;
   wc.hIcon = normalIcon_;
-  wc.hIconSm = smallIcon_;
+  wc.hIconSm = smallIcon();
   wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
   wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   wc.lpszClassName = kMainClassName;
@@ -174,7 +176,7 @@ void Application::destroyMainWindow() {
 
 void Application::showTrayIcon() {
   if (tray_.shown() || !mainWindow_) return;
-  state_.trayIconShown = tray_.show(mainWindow_, smallIcon_, executableName_);
+  state_.trayIconShown = tray_.show(mainWindow_, smallIcon(), executableName_);
   updateTrayTip();
 }
 
@@ -199,10 +201,10 @@ void Application::blinkTick(HWND window) {
   if (tray_.shown()) {
     if (state_.paused) {
       state_.iconBlink = !state_.iconBlink;
-      tray_.setImage(state_.iconBlink ? pausedIcon_ : smallIcon_);
+      tray_.setImage(state_.iconBlink ? pausedIcon_ : smallIcon());
     } else if (state_.iconBlink) {
       state_.iconBlink = false;
-      tray_.setImage(smallIcon_);
+      tray_.setImage(smallIcon());
     }
   }
   SetTimer(window, kBlinkTimer, kBlinkMs, nullptr);

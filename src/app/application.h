@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/tray_icon.h"
 #include "engine/application_state.h"
+#include "platform/gdi_handles.h"
 
 namespace wexlar {
 
@@ -46,7 +47,9 @@ class Application {
   bool oneLineMode() const { return oneLineMode_; }
   const std::string& oneLine() const { return oneLine_; }
   const TrayIcon& trayIcon() const { return tray_; }
-  HICON smallIcon() const { return smallIcon_; }
+  // The small icon of the window class and the tray; the large one when the
+  // small size cannot be loaded.
+  HICON smallIcon() const { return smallIcon_ ? smallIcon_.get() : normalIcon_; }
   HICON pausedIcon() const { return pausedIcon_; }
 
   // The application whose main window procedure is running (one per process).
@@ -69,7 +72,10 @@ class Application {
   HINSTANCE instance_ = nullptr;
   HWND mainWindow_ = nullptr;
   HWND editWindow_ = nullptr;
-  HICON normalIcon_ = nullptr, pausedIcon_ = nullptr, smallIcon_ = nullptr;
+  // LoadIcon's icons are shared with the system; the small one is the
+  // program's own and is destroyed with the Application.
+  HICON normalIcon_ = nullptr, pausedIcon_ = nullptr;
+  UniqueIcon smallIcon_;
   UINT taskbarCreatedMessage_ = 0;
   TrayIcon tray_;
 
