@@ -8,8 +8,8 @@
 #include "builtins/file_destination_name.h"
 #include "core/variant.h"
 #include "core/variant_list.h"
-#include "script/archive_extract.h"
-#include "script/archive_reader.h"
+#include "archive/archive_extract.h"
+#include "archive/archive_reader.h"
 
 namespace wexlar {
 
