@@ -14,12 +14,12 @@
 #include <cstdlib>
 #include <memory>
 #include <vector>
+#include "archive/archive_checksum.h"
+#include "archive/archive_decompressor.h"
+#include "archive/archive_format.h"
+#include "archive/archive_line_origins.h"
+#include "archive/archive_reader.h"
 #include "pack/ea04_encoder.h"
-#include "script/archive_checksum.h"
-#include "script/archive_decompressor.h"
-#include "script/archive_format.h"
-#include "script/archive_line_origins.h"
-#include "script/archive_reader.h"
 
 using namespace wexlar::archive;
 

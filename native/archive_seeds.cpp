@@ -6,10 +6,10 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include "archive/archive_format.h"
 #include "pack/archive_writer.h"
 #include "pack/ea04_encoder.h"
 #include "pack/line_origins_writer.h"
-#include "script/archive_format.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "archive/archive_decompressor.h"
 #include "pack/ea04_encoder.h"
 #include "pack/host_paths.h"
-#include "script/archive_decompressor.h"
 
 int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;

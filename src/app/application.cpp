@@ -2,12 +2,12 @@
 
 #include <shellapi.h>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "core/array_value.h"
 #include "core/variant.h"
 #include "engine/engine.h"
+#include "platform/ascii.h"
 #include "res/resource_ids.h"
 #include "script/archive_loader.h"
 #include "script/script_lines.h"
@@ -31,13 +31,6 @@ std::string loadString(UINT id) {
   return std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
-// The switches are ASCII, so letters fold without the code page.
-bool equalsNoCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 std::string modulePath() {
   char buffer[MAX_PATH * 4];
   DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
@@ -59,6 +52,8 @@ Application::~Application() {
   engine_.setHost(nullptr);
   hideTrayIcon();
   if (mainWindow_) DestroyWindow(mainWindow_);
+  // The class refers to the small icon, which goes with this object.
+  UnregisterClassA(kMainClassName, instance_);
   if (current_ == this) current_ = nullptr;
 }
 
@@ -134,8 +129,8 @@ int Application::run(HINSTANCE instance, std::string_view commandLine) {
 void Application::loadIcons(HINSTANCE instance) {
   normalIcon_ = LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAIN));
   pausedIcon_ = LoadIconA(instance, MAKEINTRESOURCEA(IDI_PAUSED));
-  smallIcon_ = static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_MAIN), IMAGE_ICON, 16, 16, 0));
-  if (!smallIcon_) smallIcon_ = normalIcon_;
+  smallIcon_.reset(
+      static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(IDI_MAIN), IMAGE_ICON, 16, 16, 0)));
 }
 
 bool Application::registerMainClass(HINSTANCE instance) {
@@ -145,7 +140,7 @@ bool Application::registerMainClass(HINSTANCE instance) {
   wc.lpfnWndProc = mainWindowProc;
   wc.hInstance = instance;
   wc.hIcon = normalIcon_;
-  wc.hIconSm = smallIcon_;
+  wc.hIconSm = smallIcon();
   wc.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
   wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   wc.lpszClassName = kMainClassName;
@@ -185,7 +180,7 @@ void Application::trayIconHiddenChanged(bool hidden) { hidden ? hideTrayIcon() :
 
 void Application::showTrayIcon() {
   if (tray_.shown() || !mainWindow_) return;
-  state_.trayIconShown = tray_.show(mainWindow_, smallIcon_, executableName_);
+  state_.trayIconShown = tray_.show(mainWindow_, smallIcon(), executableName_);
   updateTrayTip();
 }
 
@@ -210,10 +205,10 @@ void Application::blinkTick(HWND window) {
   if (tray_.shown()) {
     if (state_.paused) {
       state_.iconBlink = !state_.iconBlink;
-      tray_.setImage(state_.iconBlink ? pausedIcon_ : smallIcon_);
+      tray_.setImage(state_.iconBlink ? pausedIcon_ : smallIcon());
     } else if (state_.iconBlink) {
       state_.iconBlink = false;
-      tray_.setImage(smallIcon_);
+      tray_.setImage(smallIcon());
     }
   }
   SetTimer(window, kBlinkTimer, kBlinkMs, nullptr);

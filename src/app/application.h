@@ -10,6 +10,7 @@
 #include "app/tray_icon.h"
 #include "engine/application_state.h"
 #include "engine/engine_host.h"
+#include "platform/gdi_handles.h"
 
 namespace wexlar {
 
@@ -48,7 +49,9 @@ class Application : public EngineHost {
   bool oneLineMode() const { return oneLineMode_; }
   const std::string& oneLine() const { return oneLine_; }
   const TrayIcon& trayIcon() const { return tray_; }
-  HICON smallIcon() const { return smallIcon_; }
+  // The small icon of the window class and the tray; the large one when the
+  // small size cannot be loaded.
+  HICON smallIcon() const { return smallIcon_ ? smallIcon_.get() : normalIcon_; }
   HICON pausedIcon() const { return pausedIcon_; }
 
   // EngineHost.
@@ -76,7 +79,10 @@ class Application : public EngineHost {
   HINSTANCE instance_ = nullptr;
   HWND mainWindow_ = nullptr;
   HWND editWindow_ = nullptr;
-  HICON normalIcon_ = nullptr, pausedIcon_ = nullptr, smallIcon_ = nullptr;
+  // LoadIcon's icons are shared with the system; the small one is the
+  // program's own and is destroyed with the Application.
+  HICON normalIcon_ = nullptr, pausedIcon_ = nullptr;
+  UniqueIcon smallIcon_;
   UINT taskbarCreatedMessage_ = 0;
   TrayIcon tray_;
 

@@ -11,7 +11,7 @@
 #include "app/application.h"
 #include "engine/application_state.h"
 #include "engine/engine.h"
-#include "engine/os_version.h"
+#include "platform/os_version.h"
 #include "script/script_lines.h"
 
 

@@ -4,12 +4,12 @@
 #include <windows.h>
 
 #include <string>
+
+#include "archive/archive_extract.h"
+#include "archive/archive_reader.h"
 #include "builtins/builtin_families.h"
 #include "builtins/file_destination_name.h"
-#include "core/variant.h"
-#include "core/variant_list.h"
-#include "script/archive_extract.h"
-#include "script/archive_reader.h"
+#include "platform/kernel_handles.h"
 
 namespace wexlar {
 
@@ -22,14 +22,12 @@ bool pathExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
   }
   WIN32_FIND_DATAA found;
-  const HANDLE search = FindFirstFileA(path.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return false;
-  FindClose(search);
-  return true;
+  const UniqueFindHandle search(FindFirstFileA(path.c_str(), &found));
+  return static_cast<bool>(search);
 }
 
 int fileInstall(BuiltinCall& call) {
-  const bool overwrite = call.args.size() >= 3 && call.args[2].toInt32() != 0;
+  const bool overwrite = call.args.intOr(2, 0) != 0;
   const std::string_view source = call.args[0].toText();
   archive::ScriptArchive archive;
   if (archive.open(archive::installArchivePath()) != archive::ArchiveStatus::Ok) {

@@ -13,6 +13,7 @@
 #include "builtins/string_format.h"
 #include "builtins/string_ops.h"
 #include "core/array_value.h"
+#include "core/text_search.h"
 #include "core/variant.h"
 #include "core/variant_list.h"
 
@@ -27,11 +28,6 @@ void setWholeText(Variant& result, const Variant& source) {
   } else {
     result.setString(source.toText());
   }
-}
-
-// Optional argument `index` as an Int32, or `fallback` when not given.
-std::int32_t optionalInt(const VariantList& args, std::size_t index, std::int32_t fallback) {
-  return args.size() > index ? args[index].toInt32() : fallback;
 }
 
 int stringLen(BuiltinCall& call) {
@@ -99,7 +95,8 @@ int stringInStr(BuiltinCall& call) {
     call.result.setInt32(0);
     return 0;
   }
-  call.result.setInt32(findOccurrence(call.args[0].toText(), call.args[1].toText(), caseSensitive, occurrence));
+  call.result.setInt32(oneBasedPosition(
+      findOccurrence(call.args[0].toText(), call.args[1].toText(), caseSensitive, occurrence)));
   return 0;
 }
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/ascii.h"
+
 namespace wexlar {
 
 namespace {
@@ -111,7 +113,7 @@ void forcePoint(std::string& text) {
 }
 
 std::string formatFinite(double magnitude, const FormatConversion& conversion) {
-  const char lower = static_cast<char>(conversion.letter | 0x20);
+  const char lower = lowerAscii(conversion.letter);
   int precision = conversion.precision < 0 ? 6 : conversion.precision;
   std::string text;
   if (lower == 'f') {

@@ -3,60 +3,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
+
+#include "core/text_search.h"
 
 namespace wexlar {
 
-namespace {
-
-inline unsigned char foldAscii(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
-}
-
-bool matchesAt(std::string_view s, std::size_t at, std::string_view sub, bool caseSensitive) {
-  if (caseSensitive) return std::memcmp(s.data() + at, sub.data(), sub.size()) == 0;
-  for (std::size_t i = 0; i < sub.size(); ++i) {
-    if (foldAscii(static_cast<unsigned char>(s[at + i])) != foldAscii(static_cast<unsigned char>(sub[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// First match at or after `from`, or npos.
-std::size_t findForward(std::string_view s, std::string_view sub, std::size_t from, bool caseSensitive) {
-  if (caseSensitive) return s.find(sub, from);
-  if (sub.size() > s.size()) return std::string_view::npos;
-  const unsigned char first = foldAscii(static_cast<unsigned char>(sub[0]));
-  const std::size_t last = s.size() - sub.size();
-  for (std::size_t k = from; k <= last; ++k) {
-    if (foldAscii(static_cast<unsigned char>(s[k])) == first && matchesAt(s, k, sub, false)) return k;
-  }
-  return std::string_view::npos;
-}
-
-}  // namespace
-
 bool isWhiteSpaceByte(unsigned char c) { return (c >= 9 && c <= 13) || c == 32; }
-
-int findOccurrence(std::string_view s, std::string_view sub, bool caseSensitive, int occurrence) {
-  if (occurrence == 0 || s.empty() || sub.size() > s.size()) return 0;
-  if (sub.empty()) return occurrence > 0 ? 1 : static_cast<int>(s.size());
-  if (occurrence > 0) {
-    std::size_t at = 0;
-    for (int found = 0;; ++at) {
-      at = findForward(s, sub, at, caseSensitive);
-      if (at == std::string_view::npos) return 0;
-      if (++found == occurrence) return static_cast<int>(at) + 1;
-    }
-  }
-  // From the right: |occurrence|-th start position counting down.
-  long long wanted = -static_cast<long long>(occurrence);
-  for (std::size_t k = s.size() - sub.size() + 1; k-- > 0;) {
-    if (matchesAt(s, k, sub, caseSensitive) && --wanted == 0) return static_cast<int>(k) + 1;
-  }
-  return 0;
-}
 
 std::string replaceMatches(std::string_view s, std::string_view find, std::string_view replacement,
                            int maxCount, bool caseSensitive) {
@@ -66,8 +18,8 @@ std::string replaceMatches(std::string_view s, std::string_view find, std::strin
   std::size_t from = 0;
   int made = 0;
   while (maxCount <= 0 || made < maxCount) {
-    const std::size_t at = findForward(s, find, from, caseSensitive);
-    if (at == std::string_view::npos) break;
+    const std::size_t at = findFrom(s, find, from, caseSensitive);
+    if (at == kNotFound) break;
     out.append(s.substr(from, at - from));
     out.append(replacement);
     from = at + find.size();

@@ -11,13 +11,6 @@ namespace wexlar {
 // Bytes 9 to 13 and 32.
 bool isWhiteSpaceByte(unsigned char c);
 
-// 1-based position of the occurrence-th match of sub in s, 0 when there are not
-// that many. occurrence > 0 counts from the left, < 0 from the right; overlapping
-// matches count. Case-insensitive matching folds ASCII letters only. An empty
-// sub matches at the first position scanned; nothing matches in an empty s.
-// occurrence 0 finds nothing.
-int findOccurrence(std::string_view s, std::string_view sub, bool caseSensitive, int occurrence);
-
 // Replaces matches of a non-empty find, left to right, never searching the
 // inserted text again; maxCount <= 0 replaces all.
 std::string replaceMatches(std::string_view s, std::string_view find, std::string_view replacement,

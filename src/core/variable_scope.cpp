@@ -2,26 +2,11 @@
 
 #include <utility>
 
+#include "platform/ascii.h"
+
 namespace wexlar {
 
-namespace {
-
-inline char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-  return true;
-}
-
-}  // namespace
-
-std::string upperName(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = upperAscii(c);
-  return out;
-}
+std::string upperName(std::string_view name) { return upperCopy(name); }
 
 size_t VariableScopes::NameHash::operator()(std::string_view name) const noexcept {
   // FNV-1a over the upper-cased bytes.
@@ -34,12 +19,12 @@ size_t VariableScopes::NameHash::operator()(std::string_view name) const noexcep
 }
 
 bool VariableScopes::NameEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-  return equalsIgnoringCase(a, b);
+  return equalsNoCase(a, b);
 }
 
 VariableScopes::Entry* VariableScopes::LocalTable::find(std::string_view name) {
   for (LocalEntry& e : entries)
-    if (equalsIgnoringCase(e.name, name)) return &e.entry;
+    if (equalsNoCase(e.name, name)) return &e.entry;
   return nullptr;
 }
 

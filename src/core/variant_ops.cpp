@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "core/variant.h"
+#include "platform/ascii.h"
 
 namespace wexlar {
 namespace {
@@ -51,19 +52,6 @@ CompareKind comparisonKind(VariantType left, VariantType right) {
   return CompareKind::Int32;
 }
 
-unsigned char foldAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c; }
-
-// strcmp of the two texts with ASCII letters folded to lower case.
-int compareFolded(std::string_view a, std::string_view b) {
-  const std::size_t n = a.size() < b.size() ? a.size() : b.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char x = foldAscii(static_cast<unsigned char>(a[i]));
-    const unsigned char y = foldAscii(static_cast<unsigned char>(b[i]));
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 // Sign of (left - right) under the comparison kind; `unordered` when the pair
 // cannot be ordered (incomparable kinds, handles, not-a-number).
 enum class Order { Less, Equal, Greater, Unordered };
@@ -79,7 +67,7 @@ Order compare(const Variant& left, const Variant& right) {
     case CompareKind::Int32: return order(left.toInt32(), right.toInt32());
     case CompareKind::Int64: return order(left.toInt64(), right.toInt64());
     case CompareKind::Double: return order(left.toDouble(), right.toDouble());
-    case CompareKind::String: return order(compareFolded(left.toText(), right.toText()), 0);
+    case CompareKind::String: return order(compareNoCase(left.toText(), right.toText()), 0);
     case CompareKind::Handle:
       return left.asHandle() == right.asHandle() ? Order::Equal : Order::Unordered;
     case CompareKind::None: break;

@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "builtins/random_mt19937.h"
-#include "engine/os_version.h"
+#include "platform/os_version.h"
 #include "res/resource_ids.h"
 
 namespace wexlar {

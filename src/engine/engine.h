@@ -86,7 +86,7 @@ class Engine : public ErrorReporter {
   // --- running script code ---
   // Runs lines from `firstLine` in a nested run loop until the body returns.
   // Saves and restores the current line, block stack height, window-search
-  // state, the pending wait and returnValue (and @error with restoreError);
+  // state and returnValue (and @error with restoreError);
   // with newScope a local scope is pushed and popped. `result` receives the
   // body's return value, which starts as `initialReturn`. Returns 1 when the
   // body stopped on a script error.

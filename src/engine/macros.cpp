@@ -10,7 +10,10 @@
 
 #include "core/variant.h"
 #include "engine/engine.h"
-#include "engine/os_version.h"
+#include "platform/ascii.h"
+#include "platform/gdi_handles.h"
+#include "platform/kernel_handles.h"
+#include "platform/os_version.h"
 #include "script/token.h"
 
 namespace wexlar {
@@ -81,14 +84,14 @@ int findMacro(std::string_view upper) {
 // --- sources of text values; each yields "" when the value cannot be had ---
 
 std::string registryText(HKEY root, const char* key, const char* value) {
-  HKEY handle = nullptr;
-  if (RegOpenKeyExA(root, key, 0, KEY_QUERY_VALUE, &handle) != ERROR_SUCCESS) return {};
+  UniqueRegKey handle;
+  if (RegOpenKeyExA(root, key, 0, KEY_QUERY_VALUE, handle.receive()) != ERROR_SUCCESS) return {};
   char buffer[kTextBuffer];
   DWORD size = sizeof(buffer);
-  const LONG status = RegQueryValueExA(handle, value, nullptr, nullptr,
-                                       reinterpret_cast<BYTE*>(buffer), &size);
-  RegCloseKey(handle);
-  if (status != ERROR_SUCCESS) return {};
+  if (RegQueryValueExA(handle.get(), value, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size) !=
+      ERROR_SUCCESS) {
+    return {};
+  }
   // The value's type is not checked; the text ends at its first NUL or at the
   // end of the data, whichever comes first.
   std::string_view data(buffer, size);
@@ -210,12 +213,8 @@ int32_t desktopEdge(bool bottom) {
 }
 
 int32_t desktopCaps(int index) {
-  HWND desktop = GetDesktopWindow();
-  HDC dc = GetDC(desktop);
-  if (!dc) return 0;
-  const int32_t value = GetDeviceCaps(dc, index);
-  ReleaseDC(desktop, dc);
-  return value;
+  const WindowDc dc(GetDesktopWindow());
+  return dc ? GetDeviceCaps(dc.get(), index) : 0;
 }
 
 // Two digits with a leading zero ("%.2d").
@@ -362,10 +361,7 @@ int lookupMacro(Engine& engine, std::string_view name, Variant& out) {
   // can only be an @-variable.
   char upper[32];
   if (name.size() < sizeof(upper)) {
-    for (size_t i = 0; i < name.size(); ++i) {
-      const char c = name[i];
-      upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-    }
+    for (size_t i = 0; i < name.size(); ++i) upper[i] = upperAscii(name[i]);
     const int id = findMacro(std::string_view(upper, name.size()));
     if (id >= 0) {
       computeMacro(engine, id, out);

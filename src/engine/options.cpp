@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/variant.h"
+#include "platform/ascii.h"
 
 namespace wexlar {
 
@@ -71,15 +72,6 @@ constexpr std::array kOptions = {
 };
 static_assert(kOptions.size() == 27);
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    const auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 size_t optionCount() { return kOptions.size(); }
@@ -91,7 +83,7 @@ std::string_view optionName(size_t index) {
 bool exchangeOption(Options& options, std::string_view name, const Variant& value,
                     Variant& previous) {
   for (const OptionRow& row : kOptions) {
-    if (!equalsIgnoringCase(row.name, name)) continue;
+    if (!equalsNoCase(row.name, name)) continue;
     switch (row.rule) {
       case Rule::AnyInteger:
         previous.setInt32(options.*row.number);

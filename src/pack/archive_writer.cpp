@@ -1,11 +1,11 @@
 #include "pack/archive_writer.h"
 
 #include <limits>
-#include "pack/ea04_encoder.h"
+#include "archive/archive_checksum.h"
+#include "archive/archive_format.h"
+#include "archive/archive_keystream.h"
 #include "pack/byte_order.h"
-#include "script/archive_checksum.h"
-#include "script/archive_format.h"
-#include "script/archive_keystream.h"
+#include "pack/ea04_encoder.h"
 
 namespace wexlar::pack {
 

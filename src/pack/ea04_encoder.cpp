@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include "script/archive_format.h"
+#include "archive/archive_format.h"
 
 namespace wexlar::pack {
 

@@ -1,7 +1,7 @@
 #include "pack/line_origins_writer.h"
 
+#include "archive/archive_format.h"
 #include "pack/byte_order.h"
-#include "script/archive_format.h"
 
 namespace wexlar::pack {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Writes the line-origin entry (layout in script/archive_format.h).
+// Writes the line-origin entry (layout in archive/archive_format.h).
 #include <cstdint>
 #include <span>
 #include <string>

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include "archive/archive_format.h"
 #include "pack/archive_writer.h"
 #include "pack/file_install_scan.h"
 #include "pack/file_times.h"
 #include "pack/host_paths.h"
 #include "pack/line_origins_writer.h"
 #include "pack/script_includes.h"
-#include "script/archive_format.h"
 
 namespace wexlar::pack {
 

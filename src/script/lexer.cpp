@@ -8,19 +8,19 @@
 #include <utility>
 
 #include "engine/builtin_names.h"
+#include "platform/ascii.h"
 
 namespace wexlar {
 namespace {
 
 constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-constexpr bool isNameChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
+constexpr bool isNameChar(char c) { return isAsciiLetter(c) || isDigit(c) || c == '_'; }
 constexpr bool isHexDigit(char c) {
   return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 constexpr unsigned hexValue(char c) {
   return isDigit(c) ? static_cast<unsigned>(c - '0')
-                    : static_cast<unsigned>((c | 0x20) - 'a' + 10);
+                    : static_cast<unsigned>(lowerAscii(c) - 'a' + 10);
 }
 
 // The longest run of name characters starting at `pos`.
@@ -84,7 +84,7 @@ class LineScanner {
       const char c = text_[pos];
       if (isDigit(c) || c == '.') {
         if (number(pos) != 0) return 1;
-      } else if (isLetter(c) || c == '_') {
+      } else if (isAsciiLetter(c) || c == '_') {
         identifier(pos);
       } else if (c == '"' || c == '\'') {
         if (stringLiteral(pos) != 0) return 1;
@@ -159,10 +159,7 @@ class LineScanner {
   void identifier(std::size_t& pos) {
     const std::size_t start = pos;
     pos = nameRunEnd(text_, pos);
-    std::string upper(text_.substr(start, pos - start));
-    for (char& ch : upper) {
-      if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - ('a' - 'A'));
-    }
+    const std::string upper = upperCopy(text_.substr(start, pos - start));
     Token token = Token::make(TokenKind::FunctionName, static_cast<int>(start));
     for (int k = 0; k < kKeywordCount; ++k) {
       if (upper == keywordText(k)) {

@@ -6,11 +6,13 @@
 
 #include <string>
 #include <vector>
+
+#include "archive/archive_format.h"
+#include "archive/archive_line_origins.h"
+#include "archive/archive_reader.h"
+#include "platform/com_ptr.h"
 #include "res/resource_ids.h"
-#include "script/archive_format.h"
-#include "script/archive_line_origins.h"
 #include "script/archive_loader.h"
-#include "script/archive_reader.h"
 #include "script/script_lines.h"
 
 namespace wexlar {
@@ -54,20 +56,16 @@ std::string longPath(const std::string& full) {
   if (wideLength <= 0) return full;
   std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
   MultiByteToWideChar(CP_ACP, 0, full.c_str(), -1, wide.data(), wideLength);
-  IShellFolder* desktop = nullptr;
-  if (FAILED(SHGetDesktopFolder(&desktop)) || desktop == nullptr) return full;
-  std::string result = full;
-  PIDLIST_RELATIVE item = nullptr;
-  if (SUCCEEDED(desktop->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, &item, nullptr)) &&
-      item != nullptr) {
-    char buffer[MAX_PATH] = {};
-    if (SHGetPathFromIDListA(reinterpret_cast<PCIDLIST_ABSOLUTE>(item), buffer) && buffer[0] != '\0') {
-      result = buffer;
-    }
-    CoTaskMemFree(item);
+  ComPtr<IShellFolder> desktop;
+  if (FAILED(SHGetDesktopFolder(desktop.receive())) || !desktop) return full;
+  UniqueCoTaskMemory<ITEMIDLIST> item;
+  if (FAILED(desktop->ParseDisplayName(nullptr, nullptr, wide.data(), nullptr, item.receive(), nullptr)) ||
+      !item) {
+    return full;
   }
-  desktop->Release();
-  return result;
+  char buffer[MAX_PATH] = {};
+  if (!SHGetPathFromIDListA(item.get(), buffer) || buffer[0] == '\0') return full;
+  return buffer;
 }
 
 // The origin of every physical line, from the line-origin entry when there is

@@ -1,5 +1,6 @@
 #include "win/window_actions.h"
 
+#include "platform/kernel_handles.h"
 #include "win/window_system.h"
 
 namespace wexlar {
@@ -61,7 +62,7 @@ void closeOrKillWindow(HWND window) noexcept {
   if (SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, kCloseAnswerMs, &answer)) return;
   DWORD processId = 0;
   GetWindowThreadProcessId(window, &processId);
-  const UniqueKernelHandle process(OpenProcess(PROCESS_ALL_ACCESS, FALSE, processId));
+  const UniqueHandle process(OpenProcess(PROCESS_ALL_ACCESS, FALSE, processId));
   if (process) TerminateProcess(process.get(), 0);
 }
 

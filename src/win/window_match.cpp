@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "core/hex.h"
-#include "script/directive_rules.h"
+#include "platform/ascii.h"
 
 namespace wexlar {
 
@@ -11,10 +11,6 @@ namespace {
 
 constexpr std::string_view kHandlePrefix = "handle=";
 constexpr std::string_view kClassNamePrefix = "classname=";
-
-bool equalsNoCase(std::string_view text, std::string_view lower) noexcept {
-  return text.size() == lower.size() && startsWithNoCase(text, lower);
-}
 
 }  // namespace
 

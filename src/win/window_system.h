@@ -1,14 +1,12 @@
 #pragma once
 // Thin wrappers over the window system for the window and control built-ins:
 // enumeration with a callable, text and class reading into a caller's
-// buffer, the hung-window test, and owners for the things that must be
-// undone (an input-queue attachment, a kernel handle).
+// buffer, the hung-window test, and an owner for an input-queue attachment.
 #include <windows.h>
 
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <utility>
 
 namespace wexlar {
 
@@ -65,25 +63,6 @@ class ThreadInputAttachment {
  private:
   DWORD ownThread_;
   DWORD windowThread_;
-};
-
-// Owns a kernel handle and closes it.
-class UniqueKernelHandle {
- public:
-  explicit UniqueKernelHandle(HANDLE handle = nullptr) noexcept : handle_(handle) {}
-  ~UniqueKernelHandle() {
-    if (handle_) CloseHandle(handle_);
-  }
-  UniqueKernelHandle(UniqueKernelHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  UniqueKernelHandle& operator=(UniqueKernelHandle&& other) noexcept {
-    std::swap(handle_, other.handle_);
-    return *this;
-  }
-  HANDLE get() const noexcept { return handle_; }
-  explicit operator bool() const noexcept { return handle_ != nullptr; }
-
- private:
-  HANDLE handle_;
 };
 
 }  // namespace wexlar

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/script_harness.h"
+#include "support/script_harness.h"
 
 namespace wexlar {
 namespace {
@@ -39,6 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExpressionCase{"TrimAll", "StringTrimRight(\"abc\", 3)", "4::0"},
         ExpressionCase{"InStrOccurrenceZero", "StringInStr(\"abc\", \"b\", 0, 0)", "1:0:1"},
         ExpressionCase{"InStrFromRight", "StringInStr(\"a.b.c\", \".\", 0, -1)", "1:4:0"},
+        ExpressionCase{"InStrEmptySecond", "StringInStr(\"abc\", \"\", 0, 2)", "1:0:0"},
+        ExpressionCase{"InStrEmptyFromRight", "StringInStr(\"abc\", \"\", 0, -1)", "1:4:0"},
         ExpressionCase{"ReplaceAtPosition", "StringReplace(\"abcdef\", 2, \"XY\")", "4:aXYdef:0"},
         ExpressionCase{"ReplaceBadPosition", "StringReplace(\"abc\", 3, \"XY\")", "4::1"},
         ExpressionCase{"ReplaceNumericText", "StringReplace(\"a2b2\", \"2\", \"x\", 1)", "4:axb2:0"},

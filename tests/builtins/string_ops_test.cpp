@@ -1,4 +1,4 @@
-// Searching, replacing, stripping, classifying and splitting byte strings.
+// Replacing, stripping, classifying and splitting byte strings.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,29 +8,6 @@
 
 namespace wexlar {
 namespace {
-
-TEST(StringOps, FindOccurrenceCountsOverlapsFromEitherSide) {
-  struct Case {
-    const char* s;
-    const char* sub;
-    bool caseSensitive;
-    int occurrence;
-    int expected;
-  };
-  const Case cases[] = {
-      {"Hello", "L", false, 1, 3},   {"Hello", "L", true, 1, 0},   {"Hello", "l", true, 2, 4},
-      {"aaa", "aa", false, 2, 2},    {"aaa", "aa", false, 3, 0},   {"a.b.c", ".", false, -1, 4},
-      {"a.b.c", ".", false, -2, 2},  {"a.b.c", ".", false, -3, 0}, {"ab", "abcd", false, -1, 0},
-      {"ab", "abcd", false, 1, 0},   {"abc", "b", false, 0, 0},    {"abc", "", false, 1, 1},
-      {"", "", false, 1, 0},         {"", "a", false, 1, 0},       {"xABxab", "ab", false, -1, 5},
-      {"xABxab", "AB", true, -1, 2}, {"abcabc", "abc", true, 2, 4}, {"abc", "abc", false, -1, 1},
-      {"\xC4\xE4", "\xE4", false, 1, 2},  // only ASCII letters fold
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(findOccurrence(c.s, c.sub, c.caseSensitive, c.occurrence), c.expected)
-        << c.s << " / " << c.sub << " / " << c.occurrence;
-  }
-}
 
 TEST(StringOps, ReplaceMatchesLeftToRightWithoutRescanning) {
   struct Case {

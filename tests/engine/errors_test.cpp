@@ -2,7 +2,7 @@
 // time, each with its exact report line and caret column.
 #include <gtest/gtest.h>
 
-#include "script_harness.h"
+#include "support/script_harness.h"
 
 namespace wexlar {
 namespace {

@@ -2,7 +2,7 @@
 // unary minus, comparisons of strings and numbers, and expression errors.
 #include <gtest/gtest.h>
 
-#include "script_harness.h"
+#include "support/script_harness.h"
 
 namespace wexlar {
 namespace {

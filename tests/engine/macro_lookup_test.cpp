@@ -9,7 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "script_harness.h"
+#include "platform/kernel_handles.h"
+#include "support/script_harness.h"
 
 namespace wexlar {
 namespace {
@@ -138,33 +139,32 @@ TEST(MacroEnvironment, ReadsTheVariableEachTime) {
 class ShellFolderGuard {
  public:
   ShellFolderGuard(const char* value, const char* text) : value_(value) {
-    RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key_,
-                    nullptr);
+    RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
+                    key_.receive(), nullptr);
     char buffer[1024];
     DWORD size = sizeof(buffer);
     DWORD type = 0;
-    if (RegQueryValueExA(key_, value, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) == ERROR_SUCCESS) {
+    if (RegQueryValueExA(key_.get(), value, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) == ERROR_SUCCESS) {
       saved_ = std::string(buffer, size);
       savedType_ = type;
     }
     if (text)
-      RegSetValueExA(key_, value, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(strlen(text) + 1));
+      RegSetValueExA(key_.get(), value, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(strlen(text) + 1));
     else
-      RegDeleteValueA(key_, value);
+      RegDeleteValueA(key_.get(), value);
   }
   ~ShellFolderGuard() {
     if (saved_)
-      RegSetValueExA(key_, value_, 0, savedType_, reinterpret_cast<const BYTE*>(saved_->data()),
+      RegSetValueExA(key_.get(), value_, 0, savedType_, reinterpret_cast<const BYTE*>(saved_->data()),
                      static_cast<DWORD>(saved_->size()));
     else
-      RegDeleteValueA(key_, value_);
-    RegCloseKey(key_);
+      RegDeleteValueA(key_.get(), value_);
   }
 
  private:
   static constexpr const char* kKey = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
   const char* value_;
-  HKEY key_ = nullptr;
+  UniqueRegKey key_;
   std::optional<std::string> saved_;
   DWORD savedType_ = REG_SZ;
 };

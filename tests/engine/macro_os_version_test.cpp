@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/os_version.h"
+#include "platform/os_version.h"
 
 namespace wexlar {
 namespace {

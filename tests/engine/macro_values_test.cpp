@@ -6,12 +6,12 @@
 #include <shlobj.h>
 #include <windows.h>
 
-#include <cctype>
 #include <functional>
 #include <string>
 
 #include "core/version.h"
-#include "script_harness.h"
+#include "platform/ascii.h"
+#include "support/script_harness.h"
 
 namespace wexlar {
 namespace {
@@ -25,11 +25,7 @@ std::pair<std::string, std::string> macroValue(const std::string& name) {
   return {r.output.substr(0, bar), r.output.substr(bar + 1)};
 }
 
-bool sameText(std::string a, std::string b) {
-  for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  for (char& c : b) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return a == b;
-}
+bool sameText(const std::string& a, const std::string& b) { return equalsNoCase(a, b); }
 
 bool isDigits(const std::string& s) {
   return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;

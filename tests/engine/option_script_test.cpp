@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "script_harness.h"
+#include "support/script_harness.h"
 
 namespace wexlar {
 namespace {

@@ -2,7 +2,7 @@
 // steps, Select/Case, ExitLoop/ContinueLoop with levels, Exit and Return.
 #include <gtest/gtest.h>
 
-#include "script_harness.h"
+#include "support/script_harness.h"
 
 namespace wexlar {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/builtin_table.h"
-#include "script_harness.h"
+#include "support/script_harness.h"
 
 namespace wexlar {
 namespace {

@@ -2,7 +2,7 @@
 // built-ins Eval, Assign, IsDeclared, UBound and VarType.
 #include <gtest/gtest.h>
 
-#include "script_harness.h"
+#include "support/script_harness.h"
 
 namespace wexlar {
 namespace {

@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "archive/archive_format.h"
+#include "archive/archive_line_origins.h"
+#include "archive/archive_reader.h"
 #include "pack/file_install_scan.h"
 #include "pack/file_times.h"
 #include "pack/host_paths.h"
 #include "pack/packer.h"
-#include "pack_test_support.h"
-#include "script/archive_format.h"
-#include "script/archive_line_origins.h"
-#include "script/archive_reader.h"
+#include "support/pack_test_support.h"
 
 namespace wexlar::pack {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "pack/script_includes.h"
-#include "pack_test_support.h"
+#include "support/pack_test_support.h"
 
 namespace wexlar::pack {
 namespace {

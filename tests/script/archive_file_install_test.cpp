@@ -6,17 +6,18 @@
 #include <cstdio>
 #include <string>
 #include <vector>
-#include "../pack/pack_test_support.h"
+#include "archive/archive_extract.h"
+#include "archive/archive_format.h"
+#include "archive/archive_reader.h"
 #include "builtins/builtin_families.h"
 #include "builtins/file_destination_name.h"
 #include "core/variant.h"
 #include "core/variant_list.h"
 #include "engine/application_state.h"
 #include "engine/engine.h"
-#include "script/archive_extract.h"
-#include "script/archive_format.h"
-#include "script/archive_reader.h"
+#include "platform/kernel_handles.h"
 #include "script/script_lines.h"
+#include "support/pack_test_support.h"
 
 namespace wexlar {
 namespace {
@@ -33,12 +34,11 @@ uint64_t asNumber(const FILETIME& t) {
 }
 
 bool fileTimes(const std::string& path, uint64_t& created, uint64_t& written) {
-  const HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
+  const UniqueHandle h(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h) return false;
   FILETIME c, a, w;
-  const bool ok = GetFileTime(h, &c, &a, &w);
-  CloseHandle(h);
+  const bool ok = GetFileTime(h.get(), &c, &a, &w);
   created = asNumber(c);
   written = asNumber(w);
   return ok;
@@ -47,12 +47,13 @@ bool fileTimes(const std::string& path, uint64_t& created, uint64_t& written) {
 // Whether this file system keeps a creation time that is set (Wine on most
 // Linux file systems does not).
 bool creationTimeSticks(const std::string& path) {
-  const HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return false;
-  FILETIME t{static_cast<DWORD>(kCreated), static_cast<DWORD>(kCreated >> 32)};
-  SetFileTime(h, &t, nullptr, nullptr);
-  CloseHandle(h);
+  {
+    const UniqueHandle h(
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h) return false;
+    const FILETIME t{static_cast<DWORD>(kCreated), static_cast<DWORD>(kCreated >> 32)};
+    SetFileTime(h.get(), &t, nullptr, nullptr);
+  }
   uint64_t created = 0, written = 0;
   return fileTimes(path, created, written) && created == kCreated;
 }

@@ -5,15 +5,15 @@
 
 #include <string>
 #include <vector>
-#include "../pack/pack_test_support.h"
+#include "archive/archive_format.h"
 #include "engine/application_state.h"
 #include "engine/engine.h"
 #include "pack/archive_writer.h"
 #include "pack/packer.h"
-#include "script/archive_format.h"
 #include "script/archive_loader.h"
 #include "script/script_lines.h"
 #include "support/capturing_host.h"
+#include "support/pack_test_support.h"
 
 namespace wexlar {
 namespace {

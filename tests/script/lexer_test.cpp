@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/builtin_names.h"
+#include "platform/ascii.h"
 #include "recording_reporter.h"
 #include "script/lexer.h"
 #include "script/line_tokens.h"
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Lexer, EveryKeywordInAnyCase) {
   for (int k = 0; k < kKeywordCount; ++k) {
     std::string word = keywordText(k);
-    for (std::size_t i = 1; i < word.size(); i += 2) word[i] = static_cast<char>(word[i] + 32);
+    for (std::size_t i = 1; i < word.size(); i += 2) word[i] = lowerAscii(word[i]);
     RecordingReporter reporter;
     TokenList tokens;
     ASSERT_EQ(scanLine(word, tokens, reporter), 0) << word;

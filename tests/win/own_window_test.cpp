@@ -3,7 +3,7 @@
 // interpreter's thread are the test's to set.
 #include <gtest/gtest.h>
 
-#include "../engine/script_harness.h"
+#include "support/script_harness.h"
 #include "win/window_search.h"
 
 namespace wexlar {

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "../engine/script_harness.h"
-#include "desktop_target.h"
+#include "support/script_harness.h"
+#include "support/desktop_target.h"
 
 namespace wexlar {
 namespace {

@@ -3,9 +3,9 @@
 // program.
 #include <gtest/gtest.h>
 
-#include "../engine/script_harness.h"
+#include "support/script_harness.h"
 #include "core/variant_list.h"
-#include "desktop_target.h"
+#include "support/desktop_target.h"
 #include "engine/options.h"
 #include "engine/window_search_state.h"
 #include "win/window_search.h"

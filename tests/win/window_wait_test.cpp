@@ -5,8 +5,8 @@
 #include <chrono>
 #include <iostream>
 
-#include "../engine/script_harness.h"
-#include "desktop_target.h"
+#include "support/script_harness.h"
+#include "support/desktop_target.h"
 
 namespace wexlar {
 namespace {

@@ -2,8 +2,8 @@
 // their classes and texts, the save dialog on close, and ending them.
 #include <gtest/gtest.h>
 
-#include "../engine/script_harness.h"
-#include "desktop_target.h"
+#include "support/script_harness.h"
+#include "support/desktop_target.h"
 
 namespace wexlar {
 namespace {

@@ -10,9 +10,9 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "archive/archive_checksum.h"
+#include "archive/archive_format.h"
 #include "pack/archive_writer.h"
-#include "script/archive_checksum.h"
-#include "script/archive_format.h"
 
 namespace wexlar::testing {
 

@@ -1,4 +1,4 @@
-#include "script/archive_file_io.h"
+#include "archive/archive_file_io.h"
 
 namespace wexlar::archive {
 

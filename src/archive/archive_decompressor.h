@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <vector>
-#include "script/archive_byte_io.h"
+#include "archive/archive_byte_io.h"
 
 namespace wexlar::archive {
 

@@ -5,9 +5,9 @@
 #include <random>
 #include <string_view>
 #include <vector>
-#include "pack_test_support.h"
-#include "script/archive_checksum.h"
-#include "script/archive_keystream.h"
+#include "archive/archive_checksum.h"
+#include "archive/archive_keystream.h"
+#include "support/pack_test_support.h"
 
 namespace wexlar::archive {
 namespace {

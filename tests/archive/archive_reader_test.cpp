@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "archive/archive_decompressor.h"
+#include "archive/archive_format.h"
+#include "archive/archive_reader.h"
 #include "pack/archive_writer.h"
-#include "pack_test_support.h"
-#include "script/archive_decompressor.h"
-#include "script/archive_format.h"
-#include "script/archive_reader.h"
+#include "support/pack_test_support.h"
 
 namespace wexlar::archive {
 namespace {

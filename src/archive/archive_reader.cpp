@@ -1,11 +1,11 @@
-#include "script/archive_reader.h"
+#include "archive/archive_reader.h"
 
 #include <array>
-#include "script/archive_checksum.h"
-#include "script/archive_decompressor.h"
-#include "script/archive_file_io.h"
-#include "script/archive_format.h"
-#include "script/archive_keystream.h"
+#include "archive/archive_checksum.h"
+#include "archive/archive_decompressor.h"
+#include "archive/archive_file_io.h"
+#include "archive/archive_format.h"
+#include "archive/archive_keystream.h"
 
 namespace wexlar::archive {
 

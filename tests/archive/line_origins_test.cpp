@@ -4,10 +4,10 @@
 
 #include <string>
 #include <vector>
+#include "archive/archive_format.h"
+#include "archive/archive_line_origins.h"
 #include "pack/line_origins_writer.h"
-#include "pack_test_support.h"
-#include "script/archive_format.h"
-#include "script/archive_line_origins.h"
+#include "support/pack_test_support.h"
 
 namespace wexlar::archive {
 namespace {

@@ -3,7 +3,7 @@
 // Windows half of the archive reader (temporary file, copy, file times).
 #include <string>
 #include <string_view>
-#include "script/archive_reader.h"
+#include "archive/archive_reader.h"
 
 namespace wexlar::archive {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Layout constants of the script archive appended to a compiled executable.
-// The reader (src/script) and the packer (src/pack) both take them from here,
+// The reader (src/archive) and the packer (src/pack) both take them from here,
 // so the two can never disagree. The masks and seeds only obscure the archive
 // from a casual look; they are not a protection of any kind.
 #include <cstddef>

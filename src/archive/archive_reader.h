@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include "script/archive_byte_io.h"
+#include "archive/archive_byte_io.h"
 
 namespace wexlar::archive {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
-#include "script/archive_byte_io.h"
+#include "archive/archive_byte_io.h"
 
 namespace wexlar::archive {
 

@@ -1,4 +1,4 @@
-#include "desktop_target.h"
+#include "support/desktop_target.h"
 
 #include <cstdio>
 #include <fstream>

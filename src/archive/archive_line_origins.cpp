@@ -1,8 +1,8 @@
-#include "script/archive_line_origins.h"
+#include "archive/archive_line_origins.h"
 
 #include <cstring>
 #include <limits>
-#include "script/archive_format.h"
+#include "archive/archive_format.h"
 
 namespace wexlar::archive {
 

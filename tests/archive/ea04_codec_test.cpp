@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include "archive/archive_decompressor.h"
 #include "pack/ea04_encoder.h"
 #include "pack/host_paths.h"
-#include "pack_test_support.h"
-#include "script/archive_decompressor.h"
+#include "support/pack_test_support.h"
 
 namespace wexlar::archive {
 namespace {
@@ -226,7 +226,7 @@ std::filesystem::path projectRoot() {
 
 TEST(Ea04RoundTrip, ProjectFilesDecodeToThemselves) {
   std::size_t files = 0, scripts = 0;
-  for (const char* folder : {"tests/scripts", "src/script", "src/pack"}) {
+  for (const char* folder : {"tests/scripts", "src/script", "src/archive", "src/pack"}) {
     std::error_code ec;
     for (const auto& item : std::filesystem::directory_iterator(projectRoot() / folder, ec)) {
       std::vector<uint8_t> data;

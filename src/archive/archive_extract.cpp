@@ -1,9 +1,10 @@
-#include "script/archive_extract.h"
+#include "archive/archive_extract.h"
 
 #include <windows.h>
 
-#include "script/archive_decompressor.h"
-#include "script/archive_file_io.h"
+#include "archive/archive_decompressor.h"
+#include "archive/archive_file_io.h"
+#include "platform/kernel_handles.h"
 
 namespace wexlar::archive {
 
@@ -104,14 +105,13 @@ ArchiveStatus extractEntry(ScriptArchive& archive, std::string_view name,
   }
 
   // The installed file carries the entry's times; failing to set them is not an error.
-  const HANDLE file = CreateFileA(destinationPath.c_str(), FILE_WRITE_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE) {
+  const UniqueHandle file(CreateFileA(destinationPath.c_str(), FILE_WRITE_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file) {
     const FILETIME created = toFileTime(entry.creationTime);
     const FILETIME written = toFileTime(entry.lastWriteTime);
-    SetFileTime(file, &created, nullptr, &written);
-    CloseHandle(file);
+    SetFileTime(file.get(), &created, nullptr, &written);
   }
   return ArchiveStatus::Ok;
 }

@@ -1,9 +1,9 @@
-#include "script/archive_decompressor.h"
+#include "archive/archive_decompressor.h"
 
 #include <array>
 #include <cstring>
 #include <memory>
-#include "script/archive_format.h"
+#include "archive/archive_format.h"
 
 namespace wexlar::archive {
 
