@@ -70,18 +70,21 @@ TEST(WindowWait, MetConditionPausesWinWaitDelay) {
 }
 
 TEST(WindowWait, CloseAndActivityOfTheTarget) {
+  TargetProgram other("Target Wait Other");
   TargetProgram target("Target Wait Close", "/closeafter:2500");
   HWND window = target.waitForWindow();
   ASSERT_NE(window, nullptr);
+  ASSERT_NE(other.waitForWindow(), nullptr);
   const auto start = Clock::now();
   const ScriptResult r = runScript(R"(Opt("WinWaitDelay", 0)
 WinActivate("Target Wait Close")
 ConsoleWrite(WinWaitActive("Target Wait Close", "", 5) & WinActive("Target Wait Close"))
-ConsoleWrite(WinWaitNotActive("Target Wait Close", "", 1))
+WinActivate("Target Wait Other")
+ConsoleWrite(WinWaitNotActive("Target Wait Close", "", 5))
 ConsoleWrite(WinWaitClose("Target Wait Close", "", 5) & WinExists("Target Wait Close"))
 ConsoleWrite(WinWaitNotActive("Target Wait Close", "", 1)))");
   const long long elapsed = msSince(start);
-  EXPECT_EQ(r.output, "11" "0" "10" "1");
+  EXPECT_EQ(r.output, "11" "1" "10" "1");
   EXPECT_FALSE(IsWindow(window));
   std::cout << "[ measured ] the close wait ended " << elapsed << " ms after the script started (target closes "
             << "itself 2500 ms after showing)\n";
