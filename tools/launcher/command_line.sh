@@ -9,14 +9,18 @@ windows_path() {
   printf 'Z:%s' "${path//\//\\}"
 }
 
-# One argument as the runner's splitter wants it: plain when it has no blank or
-# quote, else in double quotes with each quote doubled (backslashes are plain).
+# One argument as the runner's splitter reads it back. There, two double quotes
+# in a row are one literal quote, in quotes or not, and a lone double quote
+# toggles quoting, which only blanks need. So every quote is doubled, and an
+# argument with a blank is put in quotes as a whole. An odd run of quotes then
+# reads as its literal pairs plus one toggle, which is what it stands for, since
+# the toggle only matters to the blanks that follow it. Backslashes are plain.
 windows_argument() {
-  local arg="$1"
-  if [[ -n "$arg" && "$arg" != *[[:blank:]\"]* ]]; then
-    printf '%s' "$arg"
+  local arg="${1//\"/\"\"}"
+  if [[ "$arg" == *[[:blank:]]* ]]; then
+    printf '"%s"' "$arg"
   else
-    printf '"%s"' "${arg//\"/\"\"}"
+    printf '%s' "$arg"
   fi
 }
 
