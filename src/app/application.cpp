@@ -31,6 +31,12 @@ std::string loadString(UINT id) {
   return std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
 }
 
+void noticeOnStandardOutput(std::string_view caption, std::string_view text) {
+  const std::string line = std::string(caption) + ": " + std::string(text) + "\n";
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+}
+
 std::string modulePath() {
   char buffer[MAX_PATH * 4];
   DWORD n = GetModuleFileNameA(nullptr, buffer, sizeof buffer);
@@ -88,18 +94,12 @@ int Application::run(HINSTANCE instance, std::string_view commandLine) {
   instance_ = instance;
   processCommandLine(commandLine);
 
-  if (state_.errorStdOut) {
-    // /ErrorStdOut promises a run that never waits on a box: a missing script
-    // is reported on standard output like every other error.
-    archive::setLoaderNotice([](std::string_view caption, std::string_view text) {
-      std::string line = std::string(caption) + ": " + std::string(text) + "\n";
-      std::fwrite(line.data(), 1, line.size(), stdout);
-      std::fflush(stdout);
-    });
-  }
+  // /ErrorStdOut promises a run that never waits on a box: a missing script
+  // is reported on standard output like every other error.
+  const archive::LoaderNotice notice = state_.errorStdOut ? &noticeOnStandardOutput : nullptr;
   if (oneLineMode_) {
     lines_.addLine(1, oneLine_, -1);
-  } else if (!lines_.loadFromArchive(executablePath_)) {
+  } else if (!lines_.loadFromArchive(executablePath_, notice)) {
     state_.exitCode = 1;
     return state_.exitCode;
   }

@@ -10,11 +10,6 @@ namespace wexlar::archive {
 
 namespace {
 
-std::string& installPathOverride() {
-  static std::string path;
-  return path;
-}
-
 FILETIME toFileTime(uint64_t value) {
   FILETIME t;
   t.dwLowDateTime = static_cast<DWORD>(value);
@@ -54,27 +49,6 @@ ArchiveStatus decompressFile(const std::string& from, const std::string& to, uin
 }
 
 }  // namespace
-
-std::string runningModulePath() {
-  std::string path(MAX_PATH, '\0');
-  for (;;) {
-    const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) return {};
-    if (n < path.size()) {
-      path.resize(n);
-      return path;
-    }
-    path.resize(path.size() * 2);  // cut short: try a larger buffer
-  }
-}
-
-void setInstallArchivePath(std::string path) { installPathOverride() = std::move(path); }
-
-const std::string& installArchivePath() {
-  std::string& path = installPathOverride();
-  if (path.empty()) path = runningModulePath();
-  return path;
-}
 
 ArchiveStatus extractEntry(ScriptArchive& archive, std::string_view name,
                            const std::string& destinationPath) {

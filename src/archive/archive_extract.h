@@ -1,18 +1,11 @@
 #pragma once
-// Extracting an archive entry to a file, and where the archive lives: the
-// Windows half of the archive reader (temporary file, copy, file times).
+// Extracting an archive entry to a file: the Windows half of the archive
+// reader (temporary file, copy, file times).
 #include <string>
 #include <string_view>
 #include "archive/archive_reader.h"
 
 namespace wexlar::archive {
-
-// Full path of the running module (GetModuleFileNameA).
-std::string runningModulePath();
-
-// The file FileInstall takes its entries from: the running module unless set.
-void setInstallArchivePath(std::string path);
-const std::string& installArchivePath();
 
 // Writes entry `name` to `destinationPath` (created or overwritten) with the
 // entry's creation and last-write times: the stored bytes are unscrambled

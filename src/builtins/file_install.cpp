@@ -30,7 +30,7 @@ int fileInstall(BuiltinCall& call) {
   const bool overwrite = call.args.intOr(2, 0) != 0;
   const std::string_view source = call.args[0].toText();
   archive::ScriptArchive archive;
-  if (archive.open(archive::installArchivePath()) != archive::ArchiveStatus::Ok) {
+  if (archive.open(call.scriptFullPath()) != archive::ArchiveStatus::Ok) {
     call.result.setInt32(0);
     return 0;
   }

@@ -4,6 +4,7 @@
 // this header only, never the engine's.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "core/variant.h"
@@ -74,6 +75,8 @@ class BuiltinCall {
   VariableScopes& variables() noexcept;
   ApplicationState& app() noexcept;
   WindowSearchState& search() noexcept;
+  // The running executable's full path (@ScriptFullPath).
+  const std::string& scriptFullPath() const noexcept;
   void writeOutput(std::string_view text);
   void trayIconHiddenChanged(bool hidden);
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "script/archive_loader.h"
+
 namespace wexlar {
 
 // Where a physical line of a script text came from: used for compiled
@@ -69,9 +71,10 @@ class ScriptLines {
                     std::span<const LineOrigin> origins = {});
 
   // Reads the script out of the archive appended to `executablePath` and loads
-  // it; shows the "Unable to open the script file." box and returns false on
-  // failure. Defined with the archive reader.
-  bool loadFromArchive(const std::string& executablePath);
+  // it; on failure tells the user "Unable to open the script file." through
+  // `notice` (a message box when none is given) and returns false. Defined
+  // with the archive reader.
+  bool loadFromArchive(const std::string& executablePath, archive::LoaderNotice notice = nullptr);
 
   // Frees every line and source-file entry.
   void freeAll();

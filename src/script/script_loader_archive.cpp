@@ -26,11 +26,6 @@ void showMessageBox(std::string_view caption, std::string_view text) {
   MessageBoxA(nullptr, t.c_str(), c.c_str(), MB_SETFOREGROUND | MB_SYSTEMMODAL | MB_ICONERROR);
 }
 
-archive::LoaderNotice& currentNotice() {
-  static archive::LoaderNotice notice = showMessageBox;
-  return notice;
-}
-
 std::string loadResourceString(UINT id, const char* fallback) {
   char buffer[512];
   const int n = LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
@@ -89,15 +84,8 @@ std::vector<LineOrigin> readOrigins(archive::ScriptArchive& archive, std::size_t
 
 }  // namespace
 
-namespace archive {
 
-void setLoaderNotice(LoaderNotice notice) {
-  currentNotice() = notice != nullptr ? notice : showMessageBox;
-}
-
-}  // namespace archive
-
-bool ScriptLines::loadFromArchive(const std::string& executablePath) {
+bool ScriptLines::loadFromArchive(const std::string& executablePath, archive::LoaderNotice notice) {
   const std::string path = longPath(fullPath(executablePath));
   const int fileIndex = addSourceFile(path);
 
@@ -105,7 +93,7 @@ bool ScriptLines::loadFromArchive(const std::string& executablePath) {
   std::vector<uint8_t> script;
   if (archive.open(path) != archive::ArchiveStatus::Ok ||
       archive.readEntry(archive::kScriptEntryName, script) != archive::ArchiveStatus::Ok) {
-    currentNotice()(loadResourceString(IDS_ERROR_CAPTION, "Wexlar Error"),
+    (notice ? notice : showMessageBox)(loadResourceString(IDS_ERROR_CAPTION, "Wexlar Error"),
                     loadResourceString(kOpenFailedMessage, "Unable to open the script file."));
     return false;
   }

@@ -68,11 +68,10 @@ class FileInstallTest : public ::testing::Test {
         {"sub\\report.txt", bytesOf("report"), kCreated, kWritten},
     });
     archivePath = dir.write("app.exe", std::string(image.begin(), image.end())).string();
-    archive::setInstallArchivePath(archivePath);
+    engine.scriptFullPath = archivePath;
     out = (dir / "out").string() + "\\";
     CreateDirectoryA(out.c_str(), nullptr);
   }
-  void TearDown() override { archive::setInstallArchivePath(""); }
 
   // Calls the handler as the engine would: result preset to 1, @error 0.
   int install(const std::vector<std::string>& texts, int flag = -1) {
@@ -173,7 +172,7 @@ TEST_F(FileInstallTest, DestinationsAndFailures) {
 }
 
 TEST_F(FileInstallTest, NoArchiveGivesZero) {
-  archive::setInstallArchivePath(dir.write("plain.exe", "MZ nothing").string());
+  engine.scriptFullPath = dir.write("plain.exe", "MZ nothing").string();
   EXPECT_EQ(install({"a.txt", out}), 0);
   EXPECT_EQ(GetFileAttributesA((out + "a.txt").c_str()), INVALID_FILE_ATTRIBUTES);
 }

@@ -28,11 +28,7 @@ void recordNotice(std::string_view caption, std::string_view text) {
 
 class ArchiveLoader : public ::testing::Test {
  public:
-  void SetUp() override {
-    notices.clear();
-    archive::setLoaderNotice(recordNotice);
-  }
-  void TearDown() override { archive::setLoaderNotice(nullptr); }
+  void SetUp() override { notices.clear(); }
 
   // Packs `files` (the first is the script) into dir/app.exe.
   std::string pack(const std::vector<std::pair<const char*, const char*>>& files) {
@@ -63,7 +59,7 @@ TEST_F(ArchiveLoader, LinesKeepTheirSourceFileAndLine) {
   const std::string exe = pack({{"main.wx", "a()\r\n#include \"lib\\inc.wx\"\r\n\r\nb(1, _\r\n  2)\r\n"},
                                 {"lib/inc.wx", "; helpers\r\nc()\r\n#cs\r\nx\r\n#ce\r\nd()"}});
   ScriptLines lines;
-  ASSERT_TRUE(lines.loadFromArchive(exe));
+  ASSERT_TRUE(lines.loadFromArchive(exe, recordNotice));
   EXPECT_TRUE(notices.empty());
   struct Line {
     const char* text;
@@ -86,7 +82,7 @@ TEST_F(ArchiveLoader, ErrorReportsNameTheRealFileAndLine) {
   const std::string exe = pack({{"main.wx", "ConsoleWrite(1)\r\n#include \"inc.wx\"\r\n"},
                                 {"inc.wx", "\r\n\r\nNoSuchFunction()\r\n"}});
   ScriptLines lines;
-  ASSERT_TRUE(lines.loadFromArchive(exe));
+  ASSERT_TRUE(lines.loadFromArchive(exe, recordNotice));
   lines.buildIndex();
   ApplicationState app;
   app.errorStdOut = true;
@@ -115,7 +111,7 @@ TEST_F(ArchiveLoader, WithoutOriginsLinesReportLineZeroAndTheExecutable) {
     entries.insert(entries.end(), c.extra.begin(), c.extra.end());
     const std::string exe = writeImage(entries);
     ScriptLines lines;
-    ASSERT_TRUE(lines.loadFromArchive(exe));
+    ASSERT_TRUE(lines.loadFromArchive(exe, recordNotice));
     ASSERT_EQ(lines.lineCount(), 2);
     for (int i = 1; i <= 2; ++i) {
       EXPECT_EQ(lines.lineNumberOf(i), 0);
@@ -146,7 +142,7 @@ TEST_F(ArchiveLoader, ExecutablesWithoutAScriptAreRefused) {
     SCOPED_TRACE(c.name);
     notices.clear();
     ScriptLines lines;
-    EXPECT_FALSE(lines.loadFromArchive(c.make(*this)));
+    EXPECT_FALSE(lines.loadFromArchive(c.make(*this), recordNotice));
     EXPECT_EQ(lines.lineCount(), 0);
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], "Wexlar Error|Unable to open the script file.");

@@ -6,10 +6,14 @@
 #   NAME.args      the command line given to the executable (optional, one line)
 #   NAME.exit      the expected exit code (optional, default 0)
 #   NAME.runner    present: run the bare runner with the .args line instead of packing
-# usage: run_script_tests.sh PACKER RUNNER [NAME-FILTER]
+#   NAME.stderr    texts its standard error must contain, one a line (optional)
+# Programs run through the launcher, which passes the arguments on exactly and
+# reports and closes any message box, so no case waits on a box nobody sees.
+# usage: run_script_tests.sh PACKER RUNNER LAUNCHER [NAME-FILTER]
 set -u
-packer="$1"; runner="$2"; filter="${3:-}"
+packer="$(realpath "$1")"; runner="$(realpath "$2")"; launcher="$(realpath "$3")"; filter="${4:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../../tools/launcher/command_line.sh"
 work="$(mktemp -d)"
 win_here="Z:${here//\//\\}"
 trap 'rm -rf "$work"' EXIT
@@ -31,18 +35,27 @@ for script in "$here"/*.wx; do
   fi
   # The command line goes through the shell's word splitting like a user's would.
   # A hung program fails its case instead of holding up the whole run.
-  (cd "$here" && eval "timeout 120 wine \"\$exe\" $args" > "$work/out" 2> "$work/err" < /dev/null)
+  (cd "$here" && eval "set -- $args" &&
+   timeout 120 wine "$launcher" --close-boxes "$(launch_command_line_hex "$exe" "$@")") \
+    > "$work/out" 2> "$work/err" < /dev/null
   got_exit=$?
   # Paths of this folder, as the packed program sees them, read as <dir>.
   perl -pi -e 'BEGIN { $d = shift } s/\Q$d\E/<dir>/g' "$win_here" "$work/out"
   want_out="$work/want"
   if [ -f "$here/$name.expected" ]; then cp "$here/$name.expected" "$want_out"; else : > "$want_out"; fi
-  if [ "$got_exit" = "$want_exit" ] && cmp -s "$want_out" "$work/out"; then
+  missing_err=""
+  if [ -f "$here/$name.stderr" ]; then
+    while IFS= read -r text; do
+      grep -qF -- "$text" "$work/err" || missing_err+="$text"$'\n'
+    done < "$here/$name.stderr"
+  fi
+  if [ "$got_exit" = "$want_exit" ] && cmp -s "$want_out" "$work/out" && [ -z "$missing_err" ]; then
     passed=$((passed + 1))
   else
     failed=$((failed + 1))
     echo "FAIL $name: exit $got_exit (want $want_exit)"
     diff -u --label expected --label actual "$want_out" "$work/out" | head -40
+    [ -n "$missing_err" ] && printf 'standard error lacks:\n%s' "$missing_err"
     [ -s "$work/err" ] && { echo "standard error:"; head -20 "$work/err"; }
   fi
 done

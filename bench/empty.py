@@ -1,0 +1,1 @@
+# The baseline: starting and ending the interpreter, with nothing to run.
