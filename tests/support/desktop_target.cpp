@@ -70,6 +70,11 @@ TargetProgram::TargetProgram(const std::string& title, const std::string& switch
     : process_("\"" + testProgramFolder() + "\\wexlar-target.exe\" \"/title:" + title + "\" \"/report:" +
                report_.path() + "\" " + switches) {}
 
+HWND TargetProgram::waitForWindow() const {
+  HWND window = process_.waitForWindow(kClassName);
+  return window && waitForEvent("shown") ? window : nullptr;
+}
+
 std::vector<std::string> TargetProgram::events() const {
   std::vector<std::string> lines;
   std::ifstream file(report_.path());

@@ -55,7 +55,9 @@ class TargetProgram {
   TargetProgram(const std::string& title, const std::string& switches = "");
 
   DesktopProcess& process() noexcept { return process_; }
-  HWND waitForWindow() const { return process_.waitForWindow(kClassName); }
+  // The target's window once it is shown (so its own activation on showing
+  // is over before a test acts on it), or nullptr.
+  HWND waitForWindow() const;
   // The report file's lines so far.
   std::vector<std::string> events() const;
   // True once the report holds the line `event` (waits up to `timeout`).

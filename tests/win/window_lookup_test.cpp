@@ -3,6 +3,8 @@
 // program.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "support/script_harness.h"
 #include "core/variant_list.h"
 #include "support/desktop_target.h"
@@ -25,16 +27,13 @@ std::string output(const std::string& script) {
 class WindowLookup : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    target = new TargetProgram("Target Lookup", "/child");
+    target.emplace("Target Lookup", "/child");
     window = target->waitForWindow();
   }
-  static void TearDownTestSuite() {
-    delete target;
-    target = nullptr;
-  }
+  static void TearDownTestSuite() { target.reset(); }
   void SetUp() override { ASSERT_NE(window, nullptr) << "the target program did not start"; }
 
-  static inline TargetProgram* target = nullptr;
+  static inline std::optional<TargetProgram> target;
   static inline HWND window = nullptr;
 };
 
