@@ -28,6 +28,12 @@ TEST(WinePrograms, NotepadWaitTextAndSaveDialog) {
   EXPECT_EQ(output(R"(Opt("WinWaitDelay", 0)
 ConsoleWrite(WinWait("Untitled - Notepad", "", 10))
 Opt("WinTitleMatchMode", 4)
+; The title comes with the window; its children a moment later.
+$n = 0
+While StringInStr(WinGetClassList("classname=Notepad"), "msctls_statusbar32") = 0 And $n < 500
+  Sleep(10)
+  $n = $n + 1
+WEnd
 ConsoleWrite(WinExists("classname=Notepad") & "|" & WinGetClassList("last"))
 WinMove("classname=Notepad", "", 40, 50, 500, 400)
 $p = WinGetPos("classname=Notepad")
@@ -60,6 +66,11 @@ TEST(WinePrograms, RegeditFoundByTitleAndClass) {
   EXPECT_EQ(output(R"(Opt("WinWaitDelay", 0)
 ConsoleWrite(WinWait("Registry Editor", "", 10))
 Opt("WinTitleMatchMode", 4)
+$n = 0
+While StringInStr(WinGetClassList("classname=RegEdit_RegEdit"), "SysTreeView32") = 0 And $n < 500
+  Sleep(10)
+  $n = $n + 1
+WEnd
 ConsoleWrite(WinExists("classname=RegEdit_RegEdit") & WinGetTitle("last"))
 ConsoleWrite("|" & (StringInStr(WinGetClassList("last"), "SysTreeView32") > 0))
 WinKill("Registry Editor")
