@@ -170,6 +170,9 @@ class Variant {
   bool strictEquals(const Variant& right) const;
   bool greaterThan(const Variant& right) const;
   bool lessThan(const Variant& right) const;
+  // lessThan or looseEquals (and greaterThan or looseEquals), with one comparison.
+  bool lessOrEqual(const Variant& right) const;
+  bool greaterOrEqual(const Variant& right) const;
 
  private:
   union Value {

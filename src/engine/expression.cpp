@@ -233,12 +233,8 @@ bool Engine::reduceTop(size_t valueBase) {
   switch (op) {
     case kLess: left.setInt32(left.lessThan(right) ? 1 : 0); break;
     case kGreater: left.setInt32(left.greaterThan(right) ? 1 : 0); break;
-    case kLessEqual:
-      left.setInt32(left.lessThan(right) || left.looseEquals(right) ? 1 : 0);
-      break;
-    case kGreaterEqual:
-      left.setInt32(left.greaterThan(right) || left.looseEquals(right) ? 1 : 0);
-      break;
+    case kLessEqual: left.setInt32(left.lessOrEqual(right) ? 1 : 0); break;
+    case kGreaterEqual: left.setInt32(left.greaterOrEqual(right) ? 1 : 0); break;
     case kNotEqual: left.setInt32(left.looseEquals(right) ? 0 : 1); break;
     case kEqual: left.setInt32(left.looseEquals(right) ? 1 : 0); break;
     case kStrictEqual: left.setInt32(left.strictEquals(right) ? 1 : 0); break;
