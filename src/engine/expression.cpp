@@ -97,6 +97,33 @@ uint8_t operatorCode(const Token& token, bool afterOperand) {
   }
 }
 
+bool isOperand(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::StringLiteral:
+    case TokenKind::Int32Literal:
+    case TokenKind::Int64Literal:
+    case TokenKind::DoubleLiteral:
+    case TokenKind::Variable:
+    case TokenKind::Macro:
+    case TokenKind::Builtin:
+    case TokenKind::FunctionName:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A token that ends an expression right after an operand: the action table
+// would accept there.
+bool endsAfterOperand(const Token& token) {
+  return operatorCode(token, true) == kEnd && !isOperand(token.kind);
+}
+
+// A binary operator whose operands are evaluated both (not AND/OR).
+bool isPlainBinary(uint8_t code) {
+  return code <= kStrictEqual || (code >= kConcat && code <= kPower && code != kNot);
+}
+
 // b ^ e: always a Double.
 void power(Variant& left, const Variant& right) {
   left.setDouble(raisePower(left.toDouble(), right.toDouble(), right.isInteger(), right.toInt32()));
@@ -188,7 +215,7 @@ int Engine::fetchOperand(const TokenView& t, int& pos, Variant& out) {
     case TokenKind::StringLiteral: {
       ++pos;
       if (!options.expandEnvStrings && !options.expandVarStrings) {
-        out.setString(token.text);
+        out.copyFrom(token.literal);
         return 0;
       }
       std::string text = token.text;
@@ -213,23 +240,8 @@ int Engine::fetchOperand(const TokenView& t, int& pos, Variant& out) {
   }
 }
 
-bool Engine::reduceTop(size_t valueBase) {
-  const uint8_t op = operatorStack_.back();
-  const size_t available = valueStack_.size() - valueBase;
-  if (op == kNot || op == kNegate) {
-    if (available < 1) return false;
-    operatorStack_.pop_back();
-    Variant& v = valueStack_.back();
-    if (op == kNot)
-      v.logicalNot();
-    else
-      negate(v);
-    return true;
-  }
-  if (available < 2) return false;
-  operatorStack_.pop_back();
-  Variant& left = valueStack_[valueStack_.size() - 2];
-  const Variant& right = valueStack_.back();
+// left = left <op> right for a binary operator.
+static void applyBinary(uint8_t op, Variant& left, const Variant& right) {
   switch (op) {
     case kLess: left.setInt32(left.lessThan(right) ? 1 : 0); break;
     case kGreater: left.setInt32(left.greaterThan(right) ? 1 : 0); break;
@@ -248,6 +260,24 @@ bool Engine::reduceTop(size_t valueBase) {
     case kPower: power(left, right); break;
     default: break;
   }
+}
+
+bool Engine::reduceTop(size_t valueBase) {
+  const uint8_t op = operatorStack_.back();
+  const size_t available = valueStack_.size() - valueBase;
+  if (op == kNot || op == kNegate) {
+    if (available < 1) return false;
+    operatorStack_.pop_back();
+    Variant& v = valueStack_.back();
+    if (op == kNot)
+      v.logicalNot();
+    else
+      negate(v);
+    return true;
+  }
+  if (available < 2) return false;
+  operatorStack_.pop_back();
+  applyBinary(op, valueStack_[valueStack_.size() - 2], valueStack_.back());
   valueStack_.pop_back();
   return true;
 }
@@ -286,7 +316,40 @@ int Engine::evaluate(const TokenView& t, int& pos, Variant& out) {
   const int startColumn = t[pos].column;
   const size_t valueBase = valueStack_.size();
   const size_t operatorBase = operatorStack_.size();
-  operatorStack_.push_back(kEnd);
+  bool afterOperand = false;  // an operand or `)` came last
+
+  // Most expressions are one operand, or two joined by one operator: those
+  // are worked out here without the stacks. A longer one goes on through the
+  // stacks from the state the parser would have reached by then.
+  if (isOperand(t[pos].kind)) {
+    Variant left;
+    if (fetchOperand(t, pos, left)) return 1;
+    if (endsAfterOperand(t[pos])) {
+      out = std::move(left);
+      return 0;
+    }
+    const uint8_t code = operatorCode(t[pos], true);
+    if (isPlainBinary(code) && isOperand(t[pos + 1].kind)) {
+      ++pos;
+      Variant right;
+      if (fetchOperand(t, pos, right)) return 1;
+      if (endsAfterOperand(t[pos])) {
+        applyBinary(code, left, right);
+        out = std::move(left);
+        return 0;
+      }
+      operatorStack_.push_back(kEnd);
+      operatorStack_.push_back(code);
+      valueStack_.push_back(std::move(left));
+      valueStack_.push_back(std::move(right));
+    } else {
+      operatorStack_.push_back(kEnd);
+      valueStack_.push_back(std::move(left));
+    }
+    afterOperand = true;
+  } else {
+    operatorStack_.push_back(kEnd);
+  }
 
   // Reports `error` at the expression's start (None: already reported).
   auto fail = [&](std::optional<ScriptError> error) {
@@ -296,7 +359,6 @@ int Engine::evaluate(const TokenView& t, int& pos, Variant& out) {
     return 1;
   };
 
-  bool afterOperand = false;  // an operand or `)` came last
   for (;;) {
     const Token& token = t[pos];
     switch (token.kind) {
