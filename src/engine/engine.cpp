@@ -12,10 +12,7 @@
 
 namespace wexlar {
 
-const Token& TokenView::endToken() {
-  static const Token eol = Token::make(TokenKind::EndOfLine, 0);
-  return eol;
-}
+const Token TokenView::kEnd = Token::make(TokenKind::EndOfLine, 0);
 
 void EngineHost::writeOutput(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);

@@ -49,8 +49,8 @@ struct BlockFrame {
 struct TokenView {
   const TokenList& list;
   int end = INT32_MAX;
-  const Token& operator[](int i) const { return i < end ? list.at(i) : endToken(); }
-  static const Token& endToken();
+  const Token& operator[](int i) const { return i < end ? list.at(i) : kEnd; }
+  static const Token kEnd;
 };
 
 class Engine : public ErrorReporter {
