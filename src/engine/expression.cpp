@@ -240,8 +240,35 @@ int Engine::fetchOperand(const TokenView& t, int& pos, Variant& out) {
   }
 }
 
+// Comparisons and +, -, * of two Int32 values, the commonest case, worked
+// out here; false for anything else. Sums, differences and products that
+// leave the Int32 range become Int64, as in the general operators.
+static bool applyInt32(uint8_t op, Variant& left, const Variant& right) {
+  if (!left.isInt32() || !right.isInt32()) return false;
+  const int64_t a = left.int32Value(), b = right.int32Value();
+  int64_t result = 0;
+  switch (op) {
+    case kLess: result = a < b; break;
+    case kGreater: result = a > b; break;
+    case kLessEqual: result = a <= b; break;
+    case kGreaterEqual: result = a >= b; break;
+    case kNotEqual: result = a != b; break;
+    case kEqual: result = a == b; break;
+    case kPlus: result = a + b; break;
+    case kMinus: result = a - b; break;
+    case kMultiply: result = a * b; break;
+    default: return false;
+  }
+  if (result >= INT32_MIN && result <= INT32_MAX)
+    left.setInt32(static_cast<int32_t>(result));
+  else
+    left.setInt64(result);
+  return true;
+}
+
 // left = left <op> right for a binary operator.
 static void applyBinary(uint8_t op, Variant& left, const Variant& right) {
+  if (applyInt32(op, left, right)) return;
   switch (op) {
     case kLess: left.setInt32(left.lessThan(right) ? 1 : 0); break;
     case kGreater: left.setInt32(left.greaterThan(right) ? 1 : 0); break;
