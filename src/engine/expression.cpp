@@ -388,23 +388,12 @@ int Engine::evaluate(const TokenView& t, int& pos, Variant& out) {
 
   for (;;) {
     const Token& token = t[pos];
-    switch (token.kind) {
-      case TokenKind::StringLiteral:
-      case TokenKind::Int32Literal:
-      case TokenKind::Int64Literal:
-      case TokenKind::DoubleLiteral:
-      case TokenKind::Variable:
-      case TokenKind::Macro:
-      case TokenKind::Builtin:
-      case TokenKind::FunctionName: {
-        Variant value;
-        if (fetchOperand(t, pos, value)) return fail(std::nullopt);
-        valueStack_.push_back(std::move(value));
-        afterOperand = true;
-        continue;
-      }
-      default:
-        break;
+    if (isOperand(token.kind)) {
+      Variant value;
+      if (fetchOperand(t, pos, value)) return fail(std::nullopt);
+      valueStack_.push_back(std::move(value));
+      afterOperand = true;
+      continue;
     }
     const uint8_t code = operatorCode(token, afterOperand);
     if (code != kEnd) ++pos;
