@@ -44,6 +44,15 @@ double roundToDecimals(double x, int decimals) {
 
 double truncatedRemainder(double a, double b) {
   if (b == 0) return std::numeric_limits<double>::quiet_NaN();
+  // Whole numbers below 2^53 divide exactly as 64-bit integers, which is much
+  // quicker than fmod; the sign of a zero result still follows a, as fmod's.
+  constexpr double kExact = 9007199254740992.0;
+  if (std::fabs(a) < kExact && std::fabs(b) < kExact) {
+    const auto x = static_cast<std::int64_t>(a);
+    const auto y = static_cast<std::int64_t>(b);
+    if (static_cast<double>(x) == a && static_cast<double>(y) == b)
+      return std::copysign(static_cast<double>(x % y), a);
+  }
   return std::fmod(a, b);  // fmod keeps the sign of a and truncates the quotient
 }
 

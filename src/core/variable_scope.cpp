@@ -2,111 +2,112 @@
 
 #include <utility>
 
-#include "platform/ascii.h"
-
 namespace wexlar {
 
-std::string upperName(std::string_view name) { return upperCopy(name); }
+namespace {
 
-size_t VariableScopes::NameHash::operator()(std::string_view name) const noexcept {
-  // FNV-1a over the upper-cased bytes.
-  uint64_t h = 1469598103934665603ull;
-  for (char c : name) {
-    h ^= static_cast<unsigned char>(upperAscii(c));
-    h *= 1099511628211ull;
-  }
-  return static_cast<size_t>(h);
+bool validMode(ScopeMode mode) {
+  return mode == ScopeMode::Nearest || mode == ScopeMode::Local || mode == ScopeMode::Global;
 }
 
-bool VariableScopes::NameEqual::operator()(std::string_view a, std::string_view b) const noexcept {
-  return equalsNoCase(a, b);
+}  // namespace
+
+Variant* VariableScopes::Entry::elementTarget() {
+  ArrayValue* array = alias->asArray();
+  Variant* element = array ? array->element(subscripts) : nullptr;
+  return element ? element : &value;
 }
 
-VariableScopes::Entry* VariableScopes::LocalTable::find(std::string_view name) {
-  for (LocalEntry& e : entries)
-    if (equalsNoCase(e.name, name)) return &e.entry;
-  return nullptr;
+void VariableScopes::Entry::clear() {
+  value.reset();
+  alias = nullptr;
+  elementAlias = false;
+  subscripts.clear();
+}
+
+VariableScopes::Entry& VariableScopes::LocalTable::add(int32_t id) {
+  const size_t index = ids.size();
+  ids.push_back(id);
+  if (index == entries.size()) entries.emplace_back();
+  return entries[index];
+}
+
+void VariableScopes::LocalTable::clear() {
+  for (size_t i = 0; i < ids.size(); ++i) entries[i].clear();
+  ids.clear();
 }
 
 VariableScopes::VariableScopes() { globals_.reserve(64); }
 VariableScopes::~VariableScopes() = default;
 
-VariableScopes::Entry* VariableScopes::findEntry(std::string_view name, ScopeMode mode) {
-  LocalTable* local = newestLocal();
-  switch (mode) {
-    case ScopeMode::Nearest:
-      if (local)
-        if (Entry* e = local->find(name)) return e;
-      break;
-    case ScopeMode::Local:
-      if (local) return local->find(name);
-      break;
-    case ScopeMode::Global:
-      break;
-    default:
-      return nullptr;
-  }
-  auto it = globals_.find(name);
-  return it == globals_.end() ? nullptr : &it->second;
+VariableScopes::Entry* VariableScopes::createEntry(int32_t id, ScopeMode mode) {
+  LocalTable* local = mode == ScopeMode::Global ? nullptr : newestLocal();
+  if (local) return &local->add(id);
+  const auto slot = static_cast<size_t>(id);
+  if (slot >= globals_.size()) globals_.resize(slot + 1);
+  globals_[slot] = std::make_unique<Entry>();
+  return globals_[slot].get();
 }
 
-VariableScopes::Entry* VariableScopes::createEntry(std::string_view name, ScopeMode mode) {
-  LocalTable* local = mode == ScopeMode::Global ? nullptr : newestLocal();
-  if (local) {
-    local->entries.push_back(LocalEntry{upperName(name), Entry{}});
-    return &local->entries.back().entry;
-  }
-  return &globals_.try_emplace(upperName(name)).first->second;
+VariableScopes::Entry* VariableScopes::declaredEntry(int32_t id, ScopeMode mode) {
+  // Nearest and Local both target the newest local table (or the global one).
+  Entry* e = findEntry(id, mode == ScopeMode::Global ? ScopeMode::Global : ScopeMode::Local);
+  return e ? e : createEntry(id, mode);
 }
 
 Variant* VariableScopes::lookup(std::string_view name, ScopeMode mode) {
-  Entry* e = findEntry(name, mode);
-  return e ? e->target() : nullptr;
+  const int32_t id = names_.find(name);
+  return id < 0 ? nullptr : lookup(id, mode);
 }
 
-Variant* VariableScopes::declare(std::string_view name, const Variant& value, ScopeMode mode) {
-  if (mode != ScopeMode::Nearest && mode != ScopeMode::Local && mode != ScopeMode::Global)
-    return nullptr;
-  // Nearest and Local both target the newest local table (or the global one).
-  Entry* e = findEntry(name, mode == ScopeMode::Global ? ScopeMode::Global : ScopeMode::Local);
-  if (!e) e = createEntry(name, mode);
-  Variant* target = e->target();
+Variant* VariableScopes::declare(int32_t id, const Variant& value, ScopeMode mode) {
+  if (!validMode(mode)) return nullptr;
+  Variant* target = declaredEntry(id, mode)->target();
   target->copyFrom(value);
   return target;
 }
 
-Variant* VariableScopes::declareMove(std::string_view name, Variant&& value, ScopeMode mode) {
-  if (mode != ScopeMode::Nearest && mode != ScopeMode::Local && mode != ScopeMode::Global)
-    return nullptr;
-  Entry* e = findEntry(name, mode == ScopeMode::Global ? ScopeMode::Global : ScopeMode::Local);
-  if (!e) e = createEntry(name, mode);
-  Variant* target = e->target();
+Variant* VariableScopes::declare(std::string_view name, const Variant& value, ScopeMode mode) {
+  return declare(names_.intern(name), value, mode);
+}
+
+Variant* VariableScopes::declareMove(int32_t id, Variant&& value, ScopeMode mode) {
+  if (!validMode(mode)) return nullptr;
+  Variant* target = declaredEntry(id, mode)->target();
   *target = std::move(value);
   return target;
 }
 
-bool VariableScopes::declareAlias(std::string_view name, Variant* target) {
+Variant* VariableScopes::declareMove(std::string_view name, Variant&& value, ScopeMode mode) {
+  return declareMove(names_.intern(name), std::move(value), mode);
+}
+
+bool VariableScopes::declareAlias(int32_t id, Variant* target) {
   LocalTable* local = newestLocal();
   if (!local) return false;
-  Entry* e = local->find(name);
-  if (!e) {
-    local->entries.push_back(LocalEntry{upperName(name), Entry{}});
-    e = &local->entries.back().entry;
-  }
-  e->value.reset();
+  Entry* e = local->find(id);
+  if (!e) e = &local->add(id);
+  e->clear();
   e->alias = target;
-  e->elementAlias = false;
-  e->subscripts.clear();
+  return true;
+}
+
+bool VariableScopes::declareAlias(std::string_view name, Variant* target) {
+  return declareAlias(names_.intern(name), target);
+}
+
+bool VariableScopes::declareElementAlias(int32_t id, Variant* arrayVariable,
+                                         std::span<const int32_t> subscripts) {
+  if (!declareAlias(id, arrayVariable)) return false;
+  Entry* e = newestLocal()->find(id);
+  e->elementAlias = true;
+  e->subscripts.assign(subscripts.begin(), subscripts.end());
   return true;
 }
 
 bool VariableScopes::declareElementAlias(std::string_view name, Variant* arrayVariable,
                                          std::span<const int32_t> subscripts) {
-  if (!declareAlias(name, arrayVariable)) return false;
-  Entry* e = newestLocal()->find(name);
-  e->elementAlias = true;
-  e->subscripts.assign(subscripts.begin(), subscripts.end());
-  return true;
+  return declareElementAlias(names_.intern(name), arrayVariable, subscripts);
 }
 
 void VariableScopes::pushScope() {
@@ -116,14 +117,16 @@ void VariableScopes::pushScope() {
 
 void VariableScopes::popScope() {
   if (localDepth_ == 0) return;
-  locals_[static_cast<size_t>(localDepth_ - 1)]->entries.clear();
+  locals_[static_cast<size_t>(localDepth_ - 1)]->clear();
   --localDepth_;
 }
 
 int VariableScopes::isDeclared(std::string_view name) {
+  const int32_t id = names_.find(name);
+  if (id < 0) return 0;
   if (LocalTable* local = newestLocal())
-    if (local->find(name)) return -1;
-  return globals_.find(name) != globals_.end() ? 1 : 0;
+    if (local->find(id)) return -1;
+  return findGlobal(id) ? 1 : 0;
 }
 
 }  // namespace wexlar

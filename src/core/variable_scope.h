@@ -4,20 +4,24 @@
 // are ever searched, so a function never sees its caller's locals. Names
 // compare without regard to case and are stored upper-cased, without `$`.
 //
+// Every name is interned in the scopes' NameTable; the tables work on the
+// ids. The global table is indexed by id; a local table is a short list
+// searched by id (functions have few locals). The text-taking members intern
+// or look up the name first, for callers that only have text.
+//
 // A Variant* handed out by lookup() stays valid until its table is popped
-// (the global table keeps its entries in place; local tables never move an
-// entry once made), so ByRef aliases and assignment targets are safe while
-// other variables are created.
+// (global entries are never moved or freed; local tables never move an entry
+// once made), so ByRef aliases and assignment targets are safe while other
+// variables are created.
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <span>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/array_value.h"
+#include "core/name_table.h"
 #include "core/variant.h"
 
 namespace wexlar {
@@ -29,9 +33,6 @@ enum class ScopeMode : int {
   Global = 2,   // global table only
 };
 
-// ASCII upper-casing of a variable name (names are letters, digits and `_`).
-std::string upperName(std::string_view name);
-
 class VariableScopes {
  public:
   VariableScopes();
@@ -39,23 +40,33 @@ class VariableScopes {
   VariableScopes(const VariableScopes&) = delete;
   VariableScopes& operator=(const VariableScopes&) = delete;
 
+  NameTable& names() { return names_; }
+
   // The variable's Variant (an alias's target), or nullptr. Any mode other
   // than the three finds nothing.
+  Variant* lookup(int32_t id, ScopeMode mode) {
+    Entry* e = findEntry(id, mode);
+    return e ? e->target() : nullptr;
+  }
   Variant* lookup(std::string_view name, ScopeMode mode);
   // In the mode's target table: copies `value` into an existing entry (also
   // through an alias), or appends a new entry holding a copy. Returns the
   // variable, or nullptr for an unknown mode.
+  Variant* declare(int32_t id, const Variant& value, ScopeMode mode);
   Variant* declare(std::string_view name, const Variant& value, ScopeMode mode);
   // Like declare, but moves `value` in.
+  Variant* declareMove(int32_t id, Variant&& value, ScopeMode mode);
   Variant* declareMove(std::string_view name, Variant&& value, ScopeMode mode);
-  // Makes `name` in the newest local table designate `target` (owned
+  // Makes `id` in the newest local table designate `target` (owned
   // elsewhere). False when no local table exists.
+  bool declareAlias(int32_t id, Variant* target);
   bool declareAlias(std::string_view name, Variant* target);
-  // Makes `name` in the newest local table designate the element at
+  // Makes `id` in the newest local table designate the element at
   // `subscripts` of the array held by `arrayVariable`. The element is found
   // again on every access, so the alias stays safe when the array is
   // re-dimensioned or replaced meanwhile: while the subscripts are outside
   // the array, the name designates a value of its own.
+  bool declareElementAlias(int32_t id, Variant* arrayVariable, std::span<const int32_t> subscripts);
   bool declareElementAlias(std::string_view name, Variant* arrayVariable,
                            std::span<const int32_t> subscripts);
 
@@ -78,39 +89,56 @@ class VariableScopes {
     Variant* target() {
       if (!alias) return &value;
       if (!elementAlias) return alias;
-      ArrayValue* array = alias->asArray();
-      Variant* element = array ? array->element(subscripts) : nullptr;
-      return element ? element : &value;
+      return elementTarget();
     }
+    Variant* elementTarget();
+    void clear();
   };
-  struct LocalEntry {
-    std::string name;  // upper case
-    Entry entry;
-  };
-  // A deque never moves an element it already holds when appending.
+  // A local table keeps its entries when popped and reuses them for the next
+  // call (a deque never moves an element it already holds when appending);
+  // `ids` holds the ids of the entries in use, in order.
   struct LocalTable {
-    std::deque<LocalEntry> entries;
-    Entry* find(std::string_view name);
+    std::vector<int32_t> ids;
+    std::deque<Entry> entries;
+    Entry* find(int32_t id) {
+      for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] == id) return &entries[i];
+      return nullptr;
+    }
+    Entry& add(int32_t id);
+    void clear();
   };
-  struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view name) const noexcept;
-  };
-  struct NameEqual {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const noexcept;
-  };
-  using GlobalTable = std::unordered_map<std::string, Entry, NameHash, NameEqual>;
 
   LocalTable* newestLocal() {
     return localDepth_ > 0 ? locals_[static_cast<size_t>(localDepth_ - 1)].get() : nullptr;
   }
-  Entry* findEntry(std::string_view name, ScopeMode mode);
-  Entry* createEntry(std::string_view name, ScopeMode mode);
+  Entry* findGlobal(int32_t id) {
+    return static_cast<size_t>(id) < globals_.size() ? globals_[static_cast<size_t>(id)].get() : nullptr;
+  }
+  Entry* findEntry(int32_t id, ScopeMode mode) {
+    LocalTable* local = newestLocal();
+    switch (mode) {
+      case ScopeMode::Nearest:
+        if (local)
+          if (Entry* e = local->find(id)) return e;
+        break;
+      case ScopeMode::Local:
+        if (local) return local->find(id);
+        break;
+      case ScopeMode::Global:
+        break;
+      default:
+        return nullptr;
+    }
+    return findGlobal(id);
+  }
+  Entry* createEntry(int32_t id, ScopeMode mode);
+  // The entry a declaration in `mode` writes to, made when missing.
+  Entry* declaredEntry(int32_t id, ScopeMode mode);
 
-  GlobalTable globals_;
-  // Local tables are kept when popped and reused, so a call does not allocate
-  // a fresh table each time.
+  NameTable names_;
+  // Indexed by name id; null for a name with no global variable.
+  std::vector<std::unique_ptr<Entry>> globals_;
   std::vector<std::unique_ptr<LocalTable>> locals_;
   int localDepth_ = 0;
 };

@@ -16,7 +16,7 @@ void Variant::copyArrayFrom(const Variant& other) {
   value_.array = std::make_unique<ArrayValue>(*other.value_.array).release();
 }
 
-Variant& Variant::operator=(Variant&& other) noexcept {
+Variant& Variant::moveOverArray(Variant&& other) noexcept {
   if (this == &other) return *this;
   // `other` may be an element of our own array: take its contents before the
   // array is destroyed.

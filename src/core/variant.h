@@ -54,7 +54,17 @@ class Variant {
     copyFrom(other);
     return *this;
   }
-  Variant& operator=(Variant&& other) noexcept;
+  Variant& operator=(Variant&& other) noexcept {
+    if (type_ == VariantType::Array) return moveOverArray(std::move(other));
+    if (this != &other) {
+      value_ = other.value_;
+      text_ = std::move(other.text_);
+      type_ = other.type_;
+      other.type_ = VariantType::Int32;
+      other.value_.i64 = 0;
+    }
+    return *this;
+  }
   ~Variant() {
     if (type_ == VariantType::Array) destroyArray();
   }
@@ -170,6 +180,9 @@ class Variant {
   bool strictEquals(const Variant& right) const;
   bool greaterThan(const Variant& right) const;
   bool lessThan(const Variant& right) const;
+  // lessThan or looseEquals (and greaterThan or looseEquals), with one comparison.
+  bool lessOrEqual(const Variant& right) const;
+  bool greaterOrEqual(const Variant& right) const;
 
  private:
   union Value {
@@ -187,6 +200,8 @@ class Variant {
     if (type_ == VariantType::Array) destroyArray();
   }
   void destroyArray() noexcept;
+  // Move assignment onto a Variant that holds an array.
+  Variant& moveOverArray(Variant&& other) noexcept;
   void copyArrayFrom(const Variant& other);
   void copyOwningFrom(const Variant& other);
   std::string_view uncachedText() const;

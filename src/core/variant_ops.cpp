@@ -138,6 +138,14 @@ void Variant::logicalNot() {
 bool Variant::looseEquals(const Variant& right) const { return compare(*this, right) == Order::Equal; }
 bool Variant::greaterThan(const Variant& right) const { return compare(*this, right) == Order::Greater; }
 bool Variant::lessThan(const Variant& right) const { return compare(*this, right) == Order::Less; }
+bool Variant::lessOrEqual(const Variant& right) const {
+  const Order order = compare(*this, right);
+  return order == Order::Less || order == Order::Equal;
+}
+bool Variant::greaterOrEqual(const Variant& right) const {
+  const Order order = compare(*this, right);
+  return order == Order::Greater || order == Order::Equal;
+}
 
 bool Variant::strictEquals(const Variant& right) const {
   // Byte-for-byte comparison of the two string forms, case included.

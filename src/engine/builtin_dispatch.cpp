@@ -15,7 +15,7 @@ int Engine::callBuiltin(const TokenView& t, int& pos, Variant& result) {
   const BuiltinEntry& entry = table[static_cast<size_t>(index)];
 
   if (!t[pos + 1].is(TokenKind::LeftParen)) return reportError(ScriptError::ErrorParsingCall, name.column);
-  const int close = matchingParen(t, pos + 1);
+  const int close = callClose(t, pos);
   if (close < 0) {
     int last = pos + 1;
     while (!t[last + 1].is(TokenKind::EndOfLine)) ++last;
@@ -44,7 +44,7 @@ int Engine::callBuiltin(const TokenView& t, int& pos, Variant& result) {
     if (entry.inspectsOnly && !lent && view[ap].is(TokenKind::Variable) &&
         (view[ap + 1].is(TokenKind::Comma) || view[ap + 1].is(TokenKind::EndOfLine)) &&
         !callFollows(view, ap + 1)) {
-      Variant* variable = variables.lookup(view[ap].text, ScopeMode::Nearest);
+      Variant* variable = variables.lookup(view[ap].nameId, ScopeMode::Nearest);
       if (variable && variable->isArray()) {
         lent = variable;
         lentIndex = args.size();

@@ -12,17 +12,15 @@
 
 namespace wexlar {
 
-const Token& TokenView::endToken() {
-  static const Token eol = Token::make(TokenKind::EndOfLine, 0);
-  return eol;
-}
+const Token TokenView::kEnd = Token::make(TokenKind::EndOfLine, 0);
 
 void EngineHost::writeOutput(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 Engine::Engine(ScriptLines& scriptLines, ApplicationState& application, EngineHost* host)
-    : lines(scriptLines), app(application), host_(host ? host : &defaultHost_), tokens_(scriptLines) {
+    : lines(scriptLines), app(application), host_(host ? host : &defaultHost_),
+      tokens_(scriptLines, [this](TokenList& tokens) { prepareLine(tokens); }) {
   blocks.reserve(64);
   valueStack_.reserve(64);
   operatorStack_.reserve(64);

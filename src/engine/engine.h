@@ -49,8 +49,8 @@ struct BlockFrame {
 struct TokenView {
   const TokenList& list;
   int end = INT32_MAX;
-  const Token& operator[](int i) const { return i < end ? list.at(i) : endToken(); }
-  static const Token& endToken();
+  const Token& operator[](int i) const { return i < end ? list.at(i) : kEnd; }
+  static const Token kEnd;
 };
 
 class Engine : public ErrorReporter {
@@ -194,6 +194,14 @@ class Engine : public ErrorReporter {
   int collectSubscripts(const TokenView& t, int& pos, SubscriptList& subscripts);
   static Variant* elementAt(Variant& variable, const SubscriptList& subscripts);
   static int matchingParen(const TokenView& t, int open);
+  // The `)` closing the call whose name is at `pos`, as prepared for the
+  // line, seen through `t`: -1 when the view ends before it.
+  static int callClose(const TokenView& t, int pos) {
+    const int close = t[pos].close;
+    return close < t.end ? close : -1;
+  }
+  // Annotates a freshly scanned line (see Token).
+  void prepareLine(TokenList& tokens);
   static bool callFollows(const TokenView& t, int from);
 
   // Run loop.

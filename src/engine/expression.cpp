@@ -97,6 +97,33 @@ uint8_t operatorCode(const Token& token, bool afterOperand) {
   }
 }
 
+bool isOperand(TokenKind kind) {
+  switch (kind) {
+    case TokenKind::StringLiteral:
+    case TokenKind::Int32Literal:
+    case TokenKind::Int64Literal:
+    case TokenKind::DoubleLiteral:
+    case TokenKind::Variable:
+    case TokenKind::Macro:
+    case TokenKind::Builtin:
+    case TokenKind::FunctionName:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A token that ends an expression right after an operand: the action table
+// would accept there.
+bool endsAfterOperand(const Token& token) {
+  return operatorCode(token, true) == kEnd && !isOperand(token.kind);
+}
+
+// A binary operator whose operands are evaluated both (not AND/OR).
+bool isPlainBinary(uint8_t code) {
+  return code <= kStrictEqual || (code >= kConcat && code <= kPower && code != kNot);
+}
+
 // b ^ e: always a Double.
 void power(Variant& left, const Variant& right) {
   left.setDouble(raisePower(left.toDouble(), right.toDouble(), right.isInteger(), right.toInt32()));
@@ -188,7 +215,7 @@ int Engine::fetchOperand(const TokenView& t, int& pos, Variant& out) {
     case TokenKind::StringLiteral: {
       ++pos;
       if (!options.expandEnvStrings && !options.expandVarStrings) {
-        out.setString(token.text);
+        out.copyFrom(token.literal);
         return 0;
       }
       std::string text = token.text;
@@ -213,6 +240,55 @@ int Engine::fetchOperand(const TokenView& t, int& pos, Variant& out) {
   }
 }
 
+// Comparisons and +, -, * of two Int32 values, the commonest case, worked
+// out here; false for anything else. Sums, differences and products that
+// leave the Int32 range become Int64, as in the general operators.
+static bool applyInt32(uint8_t op, Variant& left, const Variant& right) {
+  if (!left.isInt32() || !right.isInt32()) return false;
+  const int64_t a = left.int32Value(), b = right.int32Value();
+  int64_t result = 0;
+  switch (op) {
+    case kLess: result = a < b; break;
+    case kGreater: result = a > b; break;
+    case kLessEqual: result = a <= b; break;
+    case kGreaterEqual: result = a >= b; break;
+    case kNotEqual: result = a != b; break;
+    case kEqual: result = a == b; break;
+    case kPlus: result = a + b; break;
+    case kMinus: result = a - b; break;
+    case kMultiply: result = a * b; break;
+    default: return false;
+  }
+  if (result >= INT32_MIN && result <= INT32_MAX)
+    left.setInt32(static_cast<int32_t>(result));
+  else
+    left.setInt64(result);
+  return true;
+}
+
+// left = left <op> right for a binary operator.
+static void applyBinary(uint8_t op, Variant& left, const Variant& right) {
+  if (applyInt32(op, left, right)) return;
+  switch (op) {
+    case kLess: left.setInt32(left.lessThan(right) ? 1 : 0); break;
+    case kGreater: left.setInt32(left.greaterThan(right) ? 1 : 0); break;
+    case kLessEqual: left.setInt32(left.lessOrEqual(right) ? 1 : 0); break;
+    case kGreaterEqual: left.setInt32(left.greaterOrEqual(right) ? 1 : 0); break;
+    case kNotEqual: left.setInt32(left.looseEquals(right) ? 0 : 1); break;
+    case kEqual: left.setInt32(left.looseEquals(right) ? 1 : 0); break;
+    case kStrictEqual: left.setInt32(left.strictEquals(right) ? 1 : 0); break;
+    case kAnd: left.setInt32(left.isTrue() && right.isTrue() ? 1 : 0); break;
+    case kOr: left.setInt32(left.isTrue() || right.isTrue() ? 1 : 0); break;
+    case kConcat: left.concat(right); break;
+    case kPlus: left.add(right); break;
+    case kMinus: left.subtract(right); break;
+    case kMultiply: left.multiply(right); break;
+    case kDivide: left.divide(right); break;
+    case kPower: power(left, right); break;
+    default: break;
+  }
+}
+
 bool Engine::reduceTop(size_t valueBase) {
   const uint8_t op = operatorStack_.back();
   const size_t available = valueStack_.size() - valueBase;
@@ -228,30 +304,7 @@ bool Engine::reduceTop(size_t valueBase) {
   }
   if (available < 2) return false;
   operatorStack_.pop_back();
-  Variant& left = valueStack_[valueStack_.size() - 2];
-  const Variant& right = valueStack_.back();
-  switch (op) {
-    case kLess: left.setInt32(left.lessThan(right) ? 1 : 0); break;
-    case kGreater: left.setInt32(left.greaterThan(right) ? 1 : 0); break;
-    case kLessEqual:
-      left.setInt32(left.lessThan(right) || left.looseEquals(right) ? 1 : 0);
-      break;
-    case kGreaterEqual:
-      left.setInt32(left.greaterThan(right) || left.looseEquals(right) ? 1 : 0);
-      break;
-    case kNotEqual: left.setInt32(left.looseEquals(right) ? 0 : 1); break;
-    case kEqual: left.setInt32(left.looseEquals(right) ? 1 : 0); break;
-    case kStrictEqual: left.setInt32(left.strictEquals(right) ? 1 : 0); break;
-    case kAnd: left.setInt32(left.isTrue() && right.isTrue() ? 1 : 0); break;
-    case kOr: left.setInt32(left.isTrue() || right.isTrue() ? 1 : 0); break;
-    case kConcat: left.concat(right); break;
-    case kPlus: left.add(right); break;
-    case kMinus: left.subtract(right); break;
-    case kMultiply: left.multiply(right); break;
-    case kDivide: left.divide(right); break;
-    case kPower: power(left, right); break;
-    default: break;
-  }
+  applyBinary(op, valueStack_[valueStack_.size() - 2], valueStack_.back());
   valueStack_.pop_back();
   return true;
 }
@@ -290,7 +343,40 @@ int Engine::evaluate(const TokenView& t, int& pos, Variant& out) {
   const int startColumn = t[pos].column;
   const size_t valueBase = valueStack_.size();
   const size_t operatorBase = operatorStack_.size();
-  operatorStack_.push_back(kEnd);
+  bool afterOperand = false;  // an operand or `)` came last
+
+  // Most expressions are one operand, or two joined by one operator: those
+  // are worked out here without the stacks. A longer one goes on through the
+  // stacks from the state the parser would have reached by then.
+  if (isOperand(t[pos].kind)) {
+    Variant left;
+    if (fetchOperand(t, pos, left)) return 1;
+    if (endsAfterOperand(t[pos])) {
+      out = std::move(left);
+      return 0;
+    }
+    const uint8_t code = operatorCode(t[pos], true);
+    if (isPlainBinary(code) && isOperand(t[pos + 1].kind)) {
+      ++pos;
+      Variant right;
+      if (fetchOperand(t, pos, right)) return 1;
+      if (endsAfterOperand(t[pos])) {
+        applyBinary(code, left, right);
+        out = std::move(left);
+        return 0;
+      }
+      operatorStack_.push_back(kEnd);
+      operatorStack_.push_back(code);
+      valueStack_.push_back(std::move(left));
+      valueStack_.push_back(std::move(right));
+    } else {
+      operatorStack_.push_back(kEnd);
+      valueStack_.push_back(std::move(left));
+    }
+    afterOperand = true;
+  } else {
+    operatorStack_.push_back(kEnd);
+  }
 
   // Reports `error` at the expression's start (None: already reported).
   auto fail = [&](std::optional<ScriptError> error) {
@@ -300,26 +386,14 @@ int Engine::evaluate(const TokenView& t, int& pos, Variant& out) {
     return 1;
   };
 
-  bool afterOperand = false;  // an operand or `)` came last
   for (;;) {
     const Token& token = t[pos];
-    switch (token.kind) {
-      case TokenKind::StringLiteral:
-      case TokenKind::Int32Literal:
-      case TokenKind::Int64Literal:
-      case TokenKind::DoubleLiteral:
-      case TokenKind::Variable:
-      case TokenKind::Macro:
-      case TokenKind::Builtin:
-      case TokenKind::FunctionName: {
-        Variant value;
-        if (fetchOperand(t, pos, value)) return fail(std::nullopt);
-        valueStack_.push_back(std::move(value));
-        afterOperand = true;
-        continue;
-      }
-      default:
-        break;
+    if (isOperand(token.kind)) {
+      Variant value;
+      if (fetchOperand(t, pos, value)) return fail(std::nullopt);
+      valueStack_.push_back(std::move(value));
+      afterOperand = true;
+      continue;
     }
     const uint8_t code = operatorCode(token, afterOperand);
     if (code != kEnd) ++pos;

@@ -155,10 +155,10 @@ int Engine::buildFunctionTable() {
       if (token.isKeyword(Keyword::ByRef)) {
         ++i;
         if (!tokens->at(i).is(TokenKind::Variable)) return reportError(ScriptError::BadFuncStatement, -1);
-        function.params.push_back(UserParameter{tokens->at(i).text, true});
+        function.params.push_back(UserParameter{tokens->at(i).text, true, tokens->at(i).nameId});
         ++i;
       } else if (token.is(TokenKind::Variable)) {
-        function.params.push_back(UserParameter{token.text, false});
+        function.params.push_back(UserParameter{token.text, false, token.nameId});
         ++i;
       } else if (token.is(TokenKind::Comma)) {
         ++i;

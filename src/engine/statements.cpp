@@ -13,9 +13,8 @@ bool isLoop(BlockKind kind) {
 // bound, with a negative step it must not fall below it.
 bool forEntryTest(const Variant& variable, const Variant& endValue, const Variant& step) {
   const Variant zero;
-  if (step.greaterThan(zero) || step.looseEquals(zero))
-    return variable.lessThan(endValue) || variable.looseEquals(endValue);
-  return variable.greaterThan(endValue) || variable.looseEquals(endValue);
+  if (step.greaterOrEqual(zero)) return variable.lessOrEqual(endValue);
+  return variable.greaterOrEqual(endValue);
 }
 
 }  // namespace
@@ -225,10 +224,10 @@ int Engine::forStatement(const TokenView& t, int pos, int& next) {
   ++pos;
   const Token& name = t[pos];
   if (!name.is(TokenKind::Variable)) return reportError(ScriptError::BadForStatement, name.column);
-  Variant* variable = variables.lookup(name.text, ScopeMode::Nearest);
+  Variant* variable = variables.lookup(name.nameId, ScopeMode::Nearest);
   if (!variable) {
     if (options.mustDeclareVars) return reportError(ScriptError::UndeclaredVariable, name.column);
-    variable = variables.declare(name.text, Variant(int32_t{0}), ScopeMode::Nearest);
+    variable = variables.declare(name.nameId, Variant(int32_t{0}), ScopeMode::Nearest);
   }
   ++pos;
   if (!t[pos].is(TokenKind::Equal)) return reportError(ScriptError::BadForStatement, t[pos].column);
@@ -268,7 +267,7 @@ int Engine::nextStatement(const TokenView& t, int pos, int& next) {
   const TokenList* forLine = lineTokens(frame.startLine);
   if (!forLine) return 1;
   const Token& name = forLine->at(1);
-  Variant* variable = variables.lookup(name.text, ScopeMode::Nearest);
+  Variant* variable = variables.lookup(name.nameId, ScopeMode::Nearest);
   if (!variable) return reportError(ScriptError::UndeclaredVariable, -1);
   variable->add(frame.step);
   if (forEntryTest(*variable, frame.endValue, frame.step)) {

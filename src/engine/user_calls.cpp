@@ -21,10 +21,13 @@ int Engine::matchingParen(const TokenView& t, int open) {
 
 int Engine::callUserFunction(const TokenView& t, int& pos, Variant& result) {
   const Token& name = t[pos];
-  const UserFunction* function = userFunctions.findUpper(name.text);
-  if (!function) return reportError(ScriptError::UnknownFunction, name.column);
+  // The function table is complete before any line runs: the row found on
+  // the first call is kept in the token.
+  if (name.function == Token::kUnresolved) name.function = userFunctions.rowOfUpper(name.text);
+  if (name.function < 0) return reportError(ScriptError::UnknownFunction, name.column);
+  const UserFunction* function = &userFunctions.at(name.function);
   if (!t[pos + 1].is(TokenKind::LeftParen)) return reportError(ScriptError::ErrorParsingCall, name.column);
-  const int close = matchingParen(t, pos + 1);
+  const int close = callClose(t, pos);
   if (close < 0) return reportError(ScriptError::ErrorParsingCall, name.column);
 
   // Arguments: by-value ones are evaluated onto the shared argument stack;
@@ -55,7 +58,7 @@ int Engine::callUserFunction(const TokenView& t, int& pos, Variant& result) {
         reportError(ScriptError::ExpectedVariableInCall, start.column);
         return unwind();
       }
-      Variant* target = variables.lookup(start.text, ScopeMode::Nearest);
+      Variant* target = variables.lookup(start.nameId, ScopeMode::Nearest);
       if (!target) {
         reportError(ScriptError::UndeclaredVariable, start.column);
         return unwind();
@@ -102,12 +105,12 @@ int Engine::callUserFunction(const TokenView& t, int& pos, Variant& result) {
       const RefArgument& ref = refArguments_[refIndex++];
       if (ref.element)
         variables.declareElementAlias(
-            param.name, ref.variable,
+            param.nameId, ref.variable,
             std::span<const int32_t>(ref.subscripts.values.data(), static_cast<size_t>(ref.subscripts.count)));
       else
-        variables.declareAlias(param.name, ref.variable);
+        variables.declareAlias(param.nameId, ref.variable);
     } else
-      variables.declareMove(param.name, std::move(argumentStack_[base + i]), ScopeMode::Local);
+      variables.declareMove(param.nameId, std::move(argumentStack_[base + i]), ScopeMode::Local);
   }
   argumentStack_.resize(base);
   refArguments_.resize(refBase);

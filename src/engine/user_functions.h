@@ -2,6 +2,7 @@
 // The user-function table, built once by the pre-pass from the `Func` lines:
 // name (upper case), the `Func` and `EndFunc` lines, and the parameters read
 // from the `Func` line.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@ namespace wexlar {
 struct UserParameter {
   std::string name;  // as written, without `$`
   bool byRef = false;
+  int32_t nameId = -1;  // in the engine's name table
 };
 
 struct UserFunction {
@@ -31,9 +33,16 @@ class UserFunctionTable {
   const UserFunction* findFunction(std::string_view name) const;
   // Look-up of a name that is upper case already (FunctionName tokens).
   const UserFunction* findUpper(std::string_view upper) const {
-    auto it = index_.find(upper);
-    return it == index_.end() ? nullptr : &functions_[it->second];
+    const int32_t row = rowOfUpper(upper);
+    return row < 0 ? nullptr : &functions_[static_cast<size_t>(row)];
   }
+  // The row of an upper-case name, or -1; rows never change once the table
+  // is built, so a call site may keep one.
+  int32_t rowOfUpper(std::string_view upper) const {
+    auto it = index_.find(upper);
+    return it == index_.end() ? -1 : static_cast<int32_t>(it->second);
+  }
+  const UserFunction& at(int32_t row) const { return functions_[static_cast<size_t>(row)]; }
   size_t size() const { return functions_.size(); }
   void clear();
 

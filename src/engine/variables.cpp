@@ -54,7 +54,7 @@ int Engine::parseSubscripts(const TokenView& t, int& pos, Variant*& target, int 
 
 int Engine::readVariable(const TokenView& t, int& pos, Variant& result) {
   const Token& token = t[pos];
-  Variant* variable = variables.lookup(token.text, ScopeMode::Nearest);
+  Variant* variable = variables.lookup(token.nameId, ScopeMode::Nearest);
   if (!variable) return reportError(ScriptError::UndeclaredVariable, token.column);
   ++pos;
   if (variable->isArray()) {
@@ -71,12 +71,12 @@ int Engine::readVariable(const TokenView& t, int& pos, Variant& result) {
 
 int Engine::assignStatement(const TokenView& t, int pos) {
   const Token& token = t[pos];
-  Variant* variable = variables.lookup(token.text, ScopeMode::Nearest);
+  Variant* variable = variables.lookup(token.nameId, ScopeMode::Nearest);
   if (!variable) {
     if (options.mustDeclareVars) return reportError(ScriptError::UndeclaredVariable, token.column);
     if (t[pos + 1].is(TokenKind::LeftBracket)) return reportError(ScriptError::ArrayNotDimensioned, token.column);
     // The variable exists before the right-hand side runs.
-    variable = variables.declare(token.text, Variant(std::string_view()), ScopeMode::Nearest);
+    variable = variables.declare(token.nameId, Variant(std::string_view()), ScopeMode::Nearest);
   }
   ++pos;
 
@@ -114,7 +114,7 @@ bool Engine::appendInPlace(const TokenView& t, int pos, Variant* target) {
   if (options.expandEnvStrings || options.expandVarStrings) return false;
   const Token& first = t[pos];
   if (!first.is(TokenKind::Variable) || !t[pos + 1].is(TokenKind::Concat)) return false;
-  if (variables.lookup(first.text, ScopeMode::Nearest) != target) return false;
+  if (variables.lookup(first.nameId, ScopeMode::Nearest) != target) return false;
   std::array<const Variant*, 16> sources{};
   std::array<const Token*, 16> literals{};
   int count = 0;
@@ -130,7 +130,7 @@ bool Engine::appendInPlace(const TokenView& t, int pos, Variant* target) {
         sources[static_cast<size_t>(count)] = nullptr;
         break;
       case TokenKind::Variable: {
-        const Variant* source = variables.lookup(operand.text, ScopeMode::Nearest);
+        const Variant* source = variables.lookup(operand.nameId, ScopeMode::Nearest);
         if (!source || source == target || t[p + 1].is(TokenKind::LeftBracket)) return false;
         sources[static_cast<size_t>(count)] = source;
         break;
@@ -168,10 +168,10 @@ int Engine::declareStatement(const TokenView& t, int pos) {
   for (;;) {
     const Token& token = t[pos];
     if (!token.is(TokenKind::Variable)) return reportError(ScriptError::NoVariableToDeclare, t[pos - 1].column);
-    Variant* variable = variables.lookup(token.text, mode);
+    Variant* variable = variables.lookup(token.nameId, mode);
     if (!variable) {
       if (redim) return reportError(ScriptError::UndeclaredVariable, token.column);
-      variable = variables.declare(token.text, Variant(std::string_view()), mode);
+      variable = variables.declare(token.nameId, Variant(std::string_view()), mode);
     }
     if (redim && !variable->isArray()) return reportError(ScriptError::ReDimWithoutArray, token.column);
     ++pos;

@@ -2,6 +2,7 @@
 // The tokens of every script line, scanned the first time the line runs and
 // kept for the whole run: lines never change once loaded, so a loop scans its
 // lines once, and a list handed out stays valid while other lines are scanned.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,7 +15,11 @@ class ScriptLines;
 
 class LineTokens {
  public:
-  explicit LineTokens(const ScriptLines& lines) : lines_(lines) {}
+  // `prepare`, when given, annotates each line's tokens once, right after
+  // the line is scanned and before it is handed out.
+  using Preparer = std::function<void(TokenList&)>;
+  explicit LineTokens(const ScriptLines& lines, Preparer prepare = nullptr)
+      : lines_(lines), prepare_(std::move(prepare)) {}
 
   // The tokens of line `lineIndex` (1-based); nullptr for a line that does
   // not exist, or after a lexer error was reported through `reporter` (a line
@@ -29,6 +34,7 @@ class LineTokens {
   const TokenList* scan(int lineIndex, ErrorReporter& reporter);
 
   const ScriptLines& lines_;
+  Preparer prepare_;
   std::vector<std::unique_ptr<const TokenList>> store_;
 };
 

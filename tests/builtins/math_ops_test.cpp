@@ -28,6 +28,14 @@ TEST(MathOps, RemainderShiftAndArcFunctions) {
   EXPECT_EQ(truncatedRemainder(-7, 3), -1);
   EXPECT_EQ(truncatedRemainder(7, -3), 1);
   EXPECT_TRUE(std::isnan(truncatedRemainder(7, 0)));
+  // A zero remainder keeps the sign of the dividend; values past 2^53 and
+  // fractions take the general path with the same results.
+  EXPECT_TRUE(std::signbit(truncatedRemainder(-4, 2)));
+  EXPECT_FALSE(std::signbit(truncatedRemainder(4, -2)));
+  EXPECT_EQ(truncatedRemainder(1e300, 7), std::fmod(1e300, 7));
+  EXPECT_EQ(truncatedRemainder(-9007199254740993.0, 10), std::fmod(-9007199254740993.0, 10));
+  EXPECT_EQ(truncatedRemainder(9, 2.5), 1.5);
+  EXPECT_TRUE(std::isnan(truncatedRemainder(std::nan(""), 3)));
 
   struct Shift {
     std::int32_t value, shift, expected;

@@ -64,6 +64,27 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpressionCase{"3 <= 2", "0"}, ExpressionCase{"2 <> 2.0", "0"},
                       ExpressionCase{"\"a\" <> \"b\"", "1"}, ExpressionCase{"2 > 1", "1"}));
 
+// <= and >= across the comparison kinds, unordered pairs included (an array
+// or not-a-number is neither less, greater nor equal).
+INSTANTIATE_TEST_SUITE_P(
+    OrderedOrEqual, ExpressionValue,
+    ::testing::Values(ExpressionCase{"\"ABC\" <= \"abc\"", "1"}, ExpressionCase{"\"abd\" >= \"ABC\"", "1"},
+                      ExpressionCase{"\"abc\" >= \"abd\"", "0"}, ExpressionCase{"\"10\" <= 9", "0"},
+                      ExpressionCase{"2147483648 >= 2147483647", "1"}, ExpressionCase{"1.5 <= 1", "0"},
+                      ExpressionCase{"-1 >= -1.0", "1"}, ExpressionCase{"(0 / 0) <= 1", "0"},
+                      ExpressionCase{"(0 / 0) >= (0 / 0)", "0"}, ExpressionCase{"3 <= 2 + 1", "1"}));
+
+// Expressions longer than one operator go on through the stacks from where
+// the short form stopped: precedence, brackets and short-circuits still hold.
+INSTANTIATE_TEST_SUITE_P(
+    ShortAndLongForms, ExpressionValue,
+    ::testing::Values(ExpressionCase{"2 - 3 * 4", "-10"}, ExpressionCase{"2 * 3 - 4", "2"},
+                      ExpressionCase{"1 - 2 - 3", "-4"}, ExpressionCase{"2 ^ 3 ^ 2", "64"},
+                      ExpressionCase{"1 AND 0", "0"}, ExpressionCase{"0 OR 2", "1"},
+                      ExpressionCase{"1 = 1 AND 2 = 2", "1"}, ExpressionCase{"1 - -1", "2"},
+                      ExpressionCase{"1 + (2 * 3)", "7"}, ExpressionCase{"\"a\" & \"b\" & 1 + 1", "ab2"},
+                      ExpressionCase{"1 OR $undeclared + 1", "1"}));
+
 struct ExpressionErrorCase {
   const char* line;
   int error;
