@@ -81,12 +81,13 @@ Resolution openForReading(BuiltinCall& call, NamedKey& named) {
   return status == ERROR_SUCCESS ? Resolution::Resolved : Resolution::Unreachable;
 }
 
-// Reads the value's data into `result` in its script form; false when the
-// type has no script form or the data cannot be read (or is too long).
-bool readValue(HKEY key, const char* name, DWORD type, Variant& result) {
+// Reads the value's data, `size` bytes as last asked, into `result` in its
+// script form; false when the type has no script form or the data cannot be
+// read (or is longer than the registry built-ins take).
+bool readValue(HKEY key, const char* name, DWORD type, DWORD size, Variant& result) {
   if (type == REG_DWORD) {
     DWORD value = 0;
-    DWORD size = sizeof value;
+    size = sizeof value;
     if (RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS) {
       return false;
     }
@@ -94,8 +95,9 @@ bool readValue(HKEY key, const char* name, DWORD type, Variant& result) {
     return true;
   }
   if (type != REG_SZ && type != REG_EXPAND_SZ && type != REG_BINARY && type != REG_MULTI_SZ) return false;
-  std::string data(kRegistryDataLimit, '\0');
-  DWORD size = static_cast<DWORD>(data.size());
+  if (size > kRegistryDataLimit) return false;
+  std::string data(size, '\0');
+  // A value that grew since its size was asked fails here with "more data".
   if (RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(data.data()), &size) != ERROR_SUCCESS) {
     return false;
   }
@@ -125,11 +127,12 @@ int regRead(BuiltinCall& call) {
   }
   const char* name = call.args[1].c_str();
   DWORD type = REG_NONE;
-  if (RegQueryValueExA(named.key.get(), name, nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS) {
+  DWORD size = 0;
+  if (RegQueryValueExA(named.key.get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
     call.setError(-1);
     return 0;
   }
-  if (!readValue(named.key.get(), name, type, call.result)) {
+  if (!readValue(named.key.get(), name, type, size, call.result)) {
     call.result.setString("");
     call.setError(-2);
   }
@@ -256,17 +259,16 @@ int regEnumerate(BuiltinCall& call) {
     return 0;
   }
   const DWORD index = static_cast<DWORD>(instance - 1);
-  std::string name((kValues ? kValueNameCapacity : kKeyNameCapacity) + 1, '\0');
-  DWORD size = static_cast<DWORD>(name.size());
+  char name[(kValues ? kValueNameCapacity : kKeyNameCapacity) + 1];
+  DWORD size = sizeof name;
   const LSTATUS status =
-      kValues ? RegEnumValueA(named.key.get(), index, name.data(), &size, nullptr, nullptr, nullptr, nullptr)
-              : RegEnumKeyExA(named.key.get(), index, name.data(), &size, nullptr, nullptr, nullptr, nullptr);
+      kValues ? RegEnumValueA(named.key.get(), index, name, &size, nullptr, nullptr, nullptr, nullptr)
+              : RegEnumKeyExA(named.key.get(), index, name, &size, nullptr, nullptr, nullptr, nullptr);
   if (status != ERROR_SUCCESS) {
     call.setError(-1);
     return 0;
   }
-  name.resize(size);
-  call.result.setString(name);
+  call.result.setString({name, size});
   return 0;
 }
 

@@ -68,8 +68,7 @@ TEST(DriveScript, MissingDriveFailsEachGetter) {
   EXPECT_EQ(show("DriveSpaceTotal(" + d + ")"), "1|1|1");
   EXPECT_EQ(show("DriveSpaceFree(" + d + ")"), "1|1|1");
   EXPECT_EQ(show("DriveSetLabel(" + d + ", \"x\")"), "1|0|0");
-  const std::string status = show("DriveStatus(" + d + ")");
-  EXPECT_TRUE(status == "4|INVALID|1" || status == "4|UNKNOWN|1") << status;
+  EXPECT_EQ(show("DriveStatus(" + d + ")"), "4|INVALID|1");
 }
 
 TEST(DriveScript, ListsDrivesBySelector) {
@@ -109,17 +108,16 @@ TEST(DriveScript, SetsTheLabelOfThePrefixDrive) {
 }
 
 TEST(DriveScript, MappingFailsWithoutANetwork) {
+  EXPECT_EQ(show("DriveMapAdd(\"*\", \"\\\\127.0.0.1\\wexlar-none\", 0, \"user\", \"secret\")"), "1|0|1");
   const std::string d = "\"" + missingDrive() + "\"";
   const ScriptResult r = runScript(
       "$r = DriveMapAdd(" + d + ", \"\\\\127.0.0.1\\wexlar-none\")\nConsoleWrite($r & \"|\" & @error & \"|\")\n"
       "$r = DriveMapGet(" + d + ")\n$e = @error\nConsoleWrite(VarType($r) & $r & \"|\" & $e & \"|\")\n"
       "ConsoleWrite(DriveMapDel(" + d + "))");
   EXPECT_EQ(r.errorCount, 0) << r.output;
-  ASSERT_EQ(r.output.size(), 9u) << r.output;
-  EXPECT_EQ(r.output.substr(0, 2), "0|");
-  EXPECT_GE(r.output[2], '1');
-  EXPECT_LE(r.output[2], '6');
-  EXPECT_EQ(r.output.substr(3), "|4|1|0");
+  // Wine has no network provider: every connection fails with an error
+  // outside the table, @error 1.
+  EXPECT_EQ(r.output, "0|1|4|1|0");
 }
 
 // The tray of a drive that is not a CD drive is never touched, and neither

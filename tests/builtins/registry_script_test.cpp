@@ -248,7 +248,7 @@ TEST_F(RegistryScript, RefusesToDeleteARoot) {
 }
 
 // No other computer is reachable here: an unknown one fails at once with the
-// "cannot open" results; the local computer by name is the local registry.
+// "cannot open" results; the local computer by its name is the local registry.
 TEST_F(RegistryScript, RemoteComputers) {
   const auto start = std::chrono::steady_clock::now();
   const ScriptResult r = run(
@@ -260,6 +260,9 @@ TEST_F(RegistryScript, RemoteComputers) {
   EXPECT_EQ(r.errorCount, 0) << r.output;
   EXPECT_EQ(r.output, "|1\n|1\n0000\n");
   EXPECT_LT(elapsed, std::chrono::seconds(5));
+
+  // Wine connects only to its own computer name, not to an address of it.
+  EXPECT_EQ(run("$r = RegRead(\"\\\\127.0.0.1\\HKCU\\Software\", \"x\")\nConsoleWrite($r & \"|\" & @error)").output, "|1");
 
   const ScriptResult local = run(
       "$m = \"\\\\\" & @ComputerName & \"\\\" & $k\n"
