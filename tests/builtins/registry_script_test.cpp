@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/kernel_handles.h"
 #include "support/script_harness.h"
 
 namespace wexlar {
@@ -38,10 +39,8 @@ class RegistryScript : public ::testing::Test {
   bool keyExists(std::string_view below = {}) {
     std::string path = subkey_;
     if (!below.empty()) path += "\\" + std::string(below);
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-    RegCloseKey(key);
-    return true;
+    UniqueRegKey key;
+    return RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, key.receive()) == ERROR_SUCCESS;
   }
 
   // The value's registry type and raw data; false when it is absent.
@@ -52,19 +51,22 @@ class RegistryScript : public ::testing::Test {
       return false;
     }
     data.assign(size, '\0');
-    return RegGetValueA(HKEY_CURRENT_USER, subkey_.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type, data.data(),
-                        &size) == ERROR_SUCCESS &&
-           (data.resize(size), true);
+    if (RegGetValueA(HKEY_CURRENT_USER, subkey_.c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &type, data.data(),
+                     &size) != ERROR_SUCCESS) {
+      return false;
+    }
+    data.resize(size);
+    return true;
   }
 
   void setValue(const char* name, DWORD type, std::string_view data) {
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, subkey_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+    UniqueRegKey key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, subkey_.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, key.receive(),
+                              nullptr),
               ERROR_SUCCESS);
-    EXPECT_EQ(RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(data.data()),
+    EXPECT_EQ(RegSetValueExA(key.get(), name, 0, type, reinterpret_cast<const BYTE*>(data.data()),
                              static_cast<DWORD>(data.size())),
               ERROR_SUCCESS);
-    RegCloseKey(key);
   }
 
   std::string subkey_;
