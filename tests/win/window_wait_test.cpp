@@ -25,12 +25,14 @@ TEST(WindowWait, ReturnsAsSoonAsTheWindowAppears) {
   QueryPerformanceCounter(&returned);
   EXPECT_EQ(r.output, "1");
   ASSERT_TRUE(target.waitForEvent("shown"));
-  // From just before the window was created to the end of the script: at
-  // most one poll turn of 10 ms, one lookup and the script's own end.
+  // From the end of the window's creation (it may be found a little before,
+  // and creating it can itself take long on a busy machine) to the end of the
+  // script: at most one poll turn of 10 ms, one lookup and the script's end.
   const double sinceReturn = testing::millisecondsSince(returned.QuadPart);
-  const double latency = testing::millisecondsSince(target.eventTicks("creating")) - sinceReturn;
-  std::cout << "[ measured ] WinWait returned " << latency << " ms after the window's creation began, "
-            << testing::millisecondsSince(target.eventTicks("created")) - sinceReturn << " ms after it ended\n";
+  const double latency = testing::millisecondsSince(target.eventTicks("created")) - sinceReturn;
+  std::cout << "[ measured ] WinWait returned "
+            << testing::millisecondsSince(target.eventTicks("creating")) - sinceReturn
+            << " ms after the window's creation began, " << latency << " ms after it ended\n";
   EXPECT_LT(latency, 100.0);
 }
 
