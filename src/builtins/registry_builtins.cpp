@@ -74,11 +74,13 @@ Resolution resolveKey(BuiltinCall& call, NamedKey& named) {
 
 // The readers' start: the key of argument 0 opened for reading, or @error 1.
 Resolution openForReading(BuiltinCall& call, NamedKey& named) {
-  const Resolution resolution = resolveKey(call, named);
-  if (resolution != Resolution::Resolved) return resolution;
-  const LSTATUS status =
-      RegOpenKeyExA(named.root.key, named.path.subkey.c_str(), 0, KEY_READ, named.key.receive());
-  return status == ERROR_SUCCESS ? Resolution::Resolved : Resolution::Unreachable;
+  Resolution resolution = resolveKey(call, named);
+  if (resolution == Resolution::Resolved &&
+      RegOpenKeyExA(named.root.key, named.path.subkey.c_str(), 0, KEY_READ, named.key.receive()) !=
+          ERROR_SUCCESS)
+    resolution = Resolution::Unreachable;
+  if (resolution == Resolution::Unreachable) call.setError(1);
+  return resolution;
 }
 
 // Reads the value's data, `size` bytes as last asked, into `result` in its
@@ -120,11 +122,7 @@ int regRead(BuiltinCall& call) {
   call.result.setString("");
   NamedKey named;
   const Resolution opened = openForReading(call, named);
-  if (opened == Resolution::ScriptStopped) return 1;
-  if (opened == Resolution::Unreachable) {
-    call.setError(1);
-    return 0;
-  }
+  if (opened != Resolution::Resolved) return opened == Resolution::ScriptStopped ? 1 : 0;
   const char* name = call.args[1].c_str();
   DWORD type = REG_NONE;
   DWORD size = 0;
@@ -248,11 +246,7 @@ int regEnumerate(BuiltinCall& call) {
   call.result.setString("");
   NamedKey named;
   const Resolution opened = openForReading(call, named);
-  if (opened == Resolution::ScriptStopped) return 1;
-  if (opened == Resolution::Unreachable) {
-    call.setError(1);
-    return 0;
-  }
+  if (opened != Resolution::Resolved) return opened == Resolution::ScriptStopped ? 1 : 0;
   const int32_t instance = call.args[1].toInt32();
   if (instance < 1) {
     call.setError(-1);
