@@ -14,6 +14,7 @@
 namespace wexlar {
 
 class Engine;
+class InternetState;
 class VariableScopes;
 struct ApplicationState;
 struct Options;
@@ -75,6 +76,7 @@ class BuiltinCall {
   VariableScopes& variables() noexcept;
   ApplicationState& app() noexcept;
   WindowSearchState& search() noexcept;
+  InternetState& internet() noexcept;
   // The running executable's full path (@ScriptFullPath).
   const std::string& scriptFullPath() const noexcept;
   void writeOutput(std::string_view text);
