@@ -59,8 +59,8 @@ bool openSource(BuiltinCall& call, const std::string& text, const InternetUrl& u
 int inetGet(BuiltinCall& call) {
   call.result.setInt32(0);
   InternetState& net = call.internet();
-  if (net.active) return 0;  // one download at a time
-  net.bytesRead = -1;
+  if (net.downloading()) return 0;  // one download at a time
+  net.progress->bytesRead = -1;
   const DWORD flags = call.args.intOr(2, 0) == 1 ? INTERNET_FLAG_RELOAD : 0;
 
   const std::string text(call.args[0].toText());
@@ -74,7 +74,7 @@ int inetGet(BuiltinCall& call) {
 
   if (call.args.intOr(3, 0) != 1) {
     net.waitForDownload();
-    if (net.bytesRead < 0) return 0;
+    if (net.progress->bytesRead < 0) return 0;
   }
   call.result.setInt32(1);
   return 0;

@@ -9,36 +9,36 @@ namespace {
 constexpr DWORD kReadSize = 1024;
 
 struct DownloadJob {
-  InternetState* state;
-  HINTERNET request;  // owned through state->readHandle
+  std::shared_ptr<DownloadProgress> progress;
+  HINTERNET request;  // owned through progress->readHandle
   DownloadHandles handles;
 };
 
 // Reads until the data ends; false when a read or a write failed.
-bool copyToFile(InternetState& state, HINTERNET request, HANDLE file) {
+bool copyToFile(DownloadProgress& progress, HINTERNET request, HANDLE file) {
   char buffer[kReadSize];
-  while (!state.stopRequested) {
+  while (!progress.stopRequested) {
     DWORD got = 0;
     if (!InternetReadFile(request, buffer, kReadSize, &got)) return false;
     if (got == 0) return true;
     DWORD written = 0;
     if (!WriteFile(file, buffer, got, &written, nullptr) || written != got) return false;
-    state.bytesRead += static_cast<int32_t>(got);
+    progress.bytesRead += static_cast<int32_t>(got);
   }
   return true;
 }
 
 DWORD WINAPI runDownload(void* parameter) {
   std::unique_ptr<DownloadJob> job(static_cast<DownloadJob*>(parameter));
-  InternetState& state = *job->state;
-  const bool complete = copyToFile(state, job->request, job->handles.file.get());
+  DownloadProgress& progress = *job->progress;
+  const bool complete = copyToFile(progress, job->request, job->handles.file.get());
 
   job->handles.file.reset();
-  if (HINTERNET request = state.readHandle.exchange(nullptr)) InternetCloseHandle(request);
+  if (HINTERNET request = progress.readHandle.exchange(nullptr)) InternetCloseHandle(request);
   job->handles.connection.reset();
   job->handles.root.reset();
-  if (!complete) state.bytesRead = -1;
-  state.active = false;  // last: the script's thread may now start another download
+  if (!complete) progress.bytesRead = -1;
+  progress.active = false;  // the script's thread may now start another download
   return 0;
 }
 
@@ -47,17 +47,18 @@ DWORD WINAPI runDownload(void* parameter) {
 bool startDownload(InternetState& state, DownloadHandles handles) {
   state.thread.reset();  // the previous download's thread has finished its work
   auto job = std::make_unique<DownloadJob>();
-  job->state = &state;
+  DownloadProgress& progress = *state.progress;
+  job->progress = state.progress;
   job->request = handles.request.get();
-  state.readHandle = handles.request.release();
+  progress.readHandle = handles.request.release();
   job->handles = std::move(handles);
-  state.bytesRead = 0;
-  state.active = true;
+  progress.bytesRead = 0;
+  progress.active = true;
   state.thread.reset(CreateThread(nullptr, 0, &runDownload, job.get(), 0, nullptr));
   if (!state.thread) {
-    if (HINTERNET request = state.readHandle.exchange(nullptr)) InternetCloseHandle(request);
-    state.bytesRead = -1;
-    state.active = false;
+    if (HINTERNET request = progress.readHandle.exchange(nullptr)) InternetCloseHandle(request);
+    progress.bytesRead = -1;
+    progress.active = false;
     return false;  // the job and its handles close here
   }
   static_cast<void>(job.release());  // the thread owns it now

@@ -16,7 +16,8 @@ struct DownloadHandles {
 };
 
 // Starts the thread, which takes the handles over and closes them when it
-// ends. `state.active` is set before it starts and cleared as its last act.
+// ends. `state.progress->active` is set before it starts and cleared as the
+// thread's last act.
 // False when no thread could be started (the handles are closed then).
 bool startDownload(InternetState& state, DownloadHandles handles);
 

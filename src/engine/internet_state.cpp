@@ -3,15 +3,15 @@
 namespace wexlar {
 
 void InternetState::stopDownload() {
-  stopRequested = true;
-  if (HINTERNET handle = readHandle.exchange(nullptr)) InternetCloseHandle(handle);
-  waitForDownload();
-  if (thread) WaitForSingleObject(thread.get(), INFINITE);  // it has only its return left
+  progress->stopRequested = true;
+  if (HINTERNET handle = progress->readHandle.exchange(nullptr)) InternetCloseHandle(handle);
+  const DWORD start = GetTickCount();
+  while (progress->active && GetTickCount() - start < kStopWaitMs) Sleep(10);
   thread.reset();
 }
 
 void InternetState::waitForDownload() const {
-  while (active) Sleep(10);
+  while (progress->active) Sleep(10);
 }
 
 }  // namespace wexlar

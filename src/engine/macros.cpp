@@ -334,8 +334,8 @@ void computeMacro(Engine& engine, int id, Variant& out) {
     case kLogonDomain: setText(out, environmentText("USERDOMAIN")); return;
     case kLogonDnsDomain: setText(out, environmentText("USERDNSDOMAIN")); return;
 
-    case kInetGetBytesRead: out.setInt32(engine.internet.bytesRead); return;
-    case kInetGetActive: out.setInt32(engine.internet.active ? 1 : 0); return;
+    case kInetGetBytesRead: out.setInt32(engine.internet.progress->bytesRead); return;
+    case kInetGetActive: out.setInt32(engine.internet.downloading() ? 1 : 0); return;
 
     default:
       if (id >= kSwHide && id <= kSwShowNormal) out.setInt32(kShowStates[id - kSwHide]);

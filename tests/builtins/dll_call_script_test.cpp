@@ -54,6 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         CallCase{"DoubleWithInt", lib("\"double\", \"ScaleDouble\", \"double\", 1.25, \"int\", 4"), "0|3|5|1.25|4"},
         CallCase{"PointerKeeps64Bits", lib("\"ptr\", \"EchoPointer\", \"ptr\", 20015998343868"),
                  "0|2|20015998343868|20015998343868"},
+        // A plain number is no window handle: the function gets none.
+        CallCase{"NumberAsWindowHandle", lib("\"ptr\", \"EchoPointer\", \"hwnd\", 12345"), "0|2|0|0000000000000000"},
         CallCase{"ReturnedText", lib("\"str\", \"Greeting\""), "0|1|hello from the library"},
         CallCase{"NoneReturnsZero", lib("\"none\", \"DoNothing\""), "0|1|0"},
         CallCase{"TenMixedArguments",
@@ -149,12 +151,10 @@ TEST(DllCallSystem, WindowTextThroughHandleAndBuffer) {
   const ScriptResult r = runScript(
       "$h = WinGetHandle(\"DllCall window text\")\n"
       "$r = DllCall(\"user32.dll\", \"int\", \"GetWindowText\", \"hwnd\", $h, \"str\", \"\", \"int\", 256)\n"
-      "$n = DllCall(\"user32.dll\", \"int\", \"GetWindowText\", \"hwnd\", 12345, \"str\", \"\", \"int\", 256)\n"
       "$f = DllCall(\"user32.dll\", \"hwnd\", \"FindWindow\", \"ptr\", 0, \"str\", \"DllCall window text\")\n"
-      "ConsoleWrite($r[0] & \"|\" & $r[2] & \"|\" & ($r[1] = $h) & \"|\" & $n[0] & \"|\" & $n[1] & \"|\" & "
+      "ConsoleWrite($r[0] & \"|\" & $r[2] & \"|\" & ($r[1] = $h) & \"|\" & "
       "($f[0] = $h) & \"|\" & VarType($f[0]))");
-  // A plain number is no window handle: the function gets none.
-  EXPECT_EQ(r.output, "19|DllCall window text|1|0|0000000000000000|1|7");
+  EXPECT_EQ(r.output, "19|DllCall window text|1|1|7");
 }
 
 }  // namespace

@@ -39,6 +39,20 @@ std::string patternBytes(std::size_t size) {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
+// True once no one holds `path` open any more (waits up to `timeout`).
+bool waitUntilClosed(const std::string& path, std::chrono::milliseconds timeout) {
+  const auto end = Clock::now() + timeout;
+  do {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+      CloseHandle(file);
+      return true;
+    }
+    Sleep(20);
+  } while (Clock::now() < end);
+  return false;
+}
+
 bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::string fileContents(const std::string& path) {
@@ -133,8 +147,8 @@ TEST_F(InternetScript, BackgroundDownloadRunsBesideTheScript) {
 }
 
 // A server that goes silent mid-body blocks neither the script (which goes on
-// while the download waits, and is refused a second download) nor its exit,
-// which stops the download.
+// while the download waits, and is refused a second download) nor its exit.
+// The read still waiting may outlive the script; it ends with the connection.
 TEST_F(InternetScript, StalledBackgroundDownloadEndsWithTheScript) {
   testing::TemporaryFile second;
   DeleteFileA(second.path().c_str());
@@ -149,7 +163,19 @@ TEST_F(InternetScript, StalledBackgroundDownloadEndsWithTheScript) {
   EXPECT_EQ(r.output, "1|1|" + std::to_string(LocalHttpServer::kStallSentBytes) + "|0");
   EXPECT_LT(elapsed, std::chrono::seconds(15)) << "the exit waited for the stalled server";
   EXPECT_FALSE(fileExists(second.path()));
+  server_.stop();
+  ASSERT_TRUE(waitUntilClosed(target(), std::chrono::seconds(30)));
   EXPECT_EQ(fileContents(target()), std::string(LocalHttpServer::kStallSentBytes, 's'));
+}
+
+// Reads give up now and then to look for the stop request; a server that
+// pauses mid-body for longer than that still delivers the whole file.
+TEST_F(InternetScript, PauseMidBodyKeepsTheFileWhole) {
+  server_.addFile(std::string(LocalHttpServer::kPausePath), big_);
+  const ScriptResult r = runScript("ConsoleWrite(InetGet(" + quoted(url(std::string(LocalHttpServer::kPausePath))) +
+                                   ", " + quoted(target()) + ") & \"|\" & @InetGetBytesRead)");
+  EXPECT_EQ(r.output, "1|" + std::to_string(kBigSize));
+  EXPECT_TRUE(fileContents(target()) == big_) << "the file differs from what was served";
 }
 
 TEST_F(InternetScript, SizeQuery) {

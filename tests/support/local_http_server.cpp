@@ -2,8 +2,6 @@
 
 #include <ws2tcpip.h>
 
-#include <chrono>
-
 namespace wexlar::testing {
 
 namespace {
@@ -66,7 +64,9 @@ LocalHttpServer::LocalHttpServer() {
   acceptor_ = std::thread([this] { acceptLoop(); });
 }
 
-LocalHttpServer::~LocalHttpServer() {
+LocalHttpServer::~LocalHttpServer() { stop(); }
+
+void LocalHttpServer::stop() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -74,7 +74,9 @@ LocalHttpServer::~LocalHttpServer() {
   stopped_.notify_all();
   if (acceptor_.joinable()) acceptor_.join();
   for (std::thread& connection : connections_) connection.join();
+  connections_.clear();
   if (listener_ != INVALID_SOCKET) closesocket(listener_);
+  listener_ = INVALID_SOCKET;
 }
 
 std::string LocalHttpServer::url(std::string_view path) const {
@@ -118,14 +120,22 @@ void LocalHttpServer::serve(SOCKET client) {
     const std::string target = head.substr(firstSpace + 1, secondSpace - firstSpace - 1);
     const std::string path = pathOf(target);
     std::string response;
+    std::size_t head = 0;
     {
       const std::lock_guard lock(mutex_);
       targets_.push_back(target);
-      if (const auto file = files_.find(path); file != files_.end())
-        response = responseHead("200 OK", file->second.size()) + file->second;
+      if (const auto file = files_.find(path); file != files_.end()) {
+        response = responseHead("200 OK", file->second.size());
+        head = response.size();
+        response += file->second;
+      }
     }
     if (path == kStallPath) {
       stall(client);
+    } else if (path == kPausePath && !response.empty()) {
+      const std::size_t half = head + (response.size() - head) / 2;
+      if (sendAll(client, std::string_view(response).substr(0, half)) && pause(std::chrono::seconds(1)))
+        sendAll(client, std::string_view(response).substr(half));
     } else if (response.empty()) {
       constexpr std::string_view kMissing = "no such file";
       sendAll(client, responseHead("404 Not Found", kMissing.size()) + std::string(kMissing));
@@ -139,8 +149,12 @@ void LocalHttpServer::serve(SOCKET client) {
 
 void LocalHttpServer::stall(SOCKET client) {
   if (!sendAll(client, responseHead("200 OK", kStallSentBytes * 1000) + std::string(kStallSentBytes, 's'))) return;
+  pause(kLongestStall);
+}
+
+bool LocalHttpServer::pause(std::chrono::milliseconds time) {
   std::unique_lock lock(mutex_);
-  stopped_.wait_for(lock, kLongestStall, [this] { return stopping_; });
+  return !stopped_.wait_for(lock, time, [this] { return stopping_; });
 }
 
 uint16_t closedLocalPort() {
