@@ -15,7 +15,8 @@ namespace wexlar {
 
 namespace {
 
-using nlohmann::json;
+// Fields in the order a person reads them: handle, title, class, ...
+using json = nlohmann::ordered_json;
 
 constexpr int kInspectTextCapacity = 32767;
 constexpr int kInspectClassCapacity = 255;
@@ -53,6 +54,14 @@ int windowState(HWND window) {
   return state;
 }
 
+// An array with one compact item a line: long lists stay easy to scan.
+std::string oneItemPerLine(const json& items) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? ",\n  " : "\n  ") + items[i].dump();
+  out += items.empty() ? "]" : "\n]";
+  return out;
+}
+
 }  // namespace
 
 std::string describeTopLevelWindows() {
@@ -71,7 +80,7 @@ std::string describeTopLevelWindows() {
                        {"position", rectangle(rect.left, rect.top, rect)}});
     return true;
   });
-  return windows.dump(2);
+  return oneItemPerLine(windows);
 }
 
 std::optional<std::string> describeWindowControls(std::string_view title, std::string_view text) {
@@ -114,9 +123,10 @@ std::optional<std::string> describeWindowControls(std::string_view title, std::s
   const json described = {{"handle", handleText(window)},
                           {"title", toUtf8(readWindowTitle(window, buffer, kInspectTextCapacity))},
                           {"class", toUtf8(readClassName(window, buffer, kInspectClassCapacity))},
-                          {"position", rectangle(rect.left, rect.top, rect)},
-                          {"controls", std::move(controls)}};
-  return described.dump(2);
+                          {"position", rectangle(rect.left, rect.top, rect)}};
+  std::string out = described.dump();
+  out.pop_back();  // the closing brace: the controls follow, one a line
+  return out + ",\n\"controls\": " + oneItemPerLine(controls) + "}";
 }
 
 }  // namespace wexlar
