@@ -91,7 +91,10 @@ int controlFocus(BuiltinCall& call) {
   const auto found = locateControl(call);
   if (!found) return call.fail(0, 0);
   const ThreadInputAttachment attached(found->window);
-  if (!answersMessages(found->control) || !SetFocus(found->control)) call.result.setInt32(0);
+  // SetFocus answers the control that had the focus before, none when no
+  // control had it: the focus itself tells whether the call worked.
+  if (!answersMessages(found->control) || (!SetFocus(found->control) && GetFocus() != found->control))
+    call.result.setInt32(0);
   return 0;
 }
 

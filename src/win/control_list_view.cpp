@@ -57,8 +57,9 @@ class ListView {
     return true;
   }
 
-  // Calls visit(item, text) for items from 0 with the text of column
-  // `subItem`, until visit returns false. False when no buffer could be had.
+  // Calls visit(item, text) for items `first` to `last` with the text of column
+  // `subItem`, until visit returns false. False when no buffer could be had
+  // or the list view did not answer.
   template <class Visit>
   bool forEachText(int32_t first, int32_t last, int32_t subItem, Visit&& visit) const {
     ForeignBuffer text(foreignBuffers(), kItemTextCapacity, control_);
@@ -74,8 +75,9 @@ class ListView {
       // field at its own copy.
       local.assign(kItemTextCapacity, '\0');
       if (!writeRecord(record, fields) || !text.write(local.data(), local.size())) return false;
-      send(LVM_GETITEMTEXTA, static_cast<WPARAM>(item), record.param());
-      if (!text.read(local.data(), local.size())) return false;
+      if (!sendToControl(control_, LVM_GETITEMTEXTA, static_cast<WPARAM>(item), record.param()) ||
+          !text.read(local.data(), local.size()))
+        return false;
       local.back() = '\0';
       if (!visit(item, std::string_view(local.c_str()))) break;
     }

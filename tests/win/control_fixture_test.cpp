@@ -149,8 +149,18 @@ ConsoleWrite($r & @error))",
      {"notify 307 1", "notify 307 9"}},
     {"DropDown",
      R"(ControlCommand($T, "", "ComboBox1", "ShowDropDown", "")
+ConsoleWrite(@error)
+ControlCommand($T, "", "ComboBox1", "HideDropDown", "")
 ConsoleWrite(@error))",
-     "0", {{"combo.dropped", "1"}}, {}},
+     "00", {{"combo.dropped", "0"}}, {"notify 307 7", "notify 307 8"}},
+    {"KindComesFromTheControlArgument",
+     R"($r = ControlCommand($T, "", 307, "FindString", "Apple")
+ConsoleWrite($r & @error)
+ControlCommand($T, "", 307, "AddString", "Kiwi")
+ConsoleWrite(@error)
+$r = ControlCommand($T, "", 305, "NoSuchCommand", "")
+ConsoleWrite("|" & $r & @error))",
+     "110|11", {{"combo.count", "3"}}, {}},
     {"Tabs",
      R"(ConsoleWrite(ControlCommand($T, "", 312, "CurrentTab", "") & @error)
 ControlCommand($T, "", 312, "TabRight", "")
@@ -159,8 +169,15 @@ While ControlCommand($T, "", 312, "CurrentTab", "") = 1 And $n < 1000
   Sleep(10)
   $n = $n + 1
 WEnd
+ConsoleWrite("|" & ControlCommand($T, "", 312, "CurrentTab", ""))
+ControlCommand($T, "", 312, "TabLeft", "")
+$n = 0
+While ControlCommand($T, "", 312, "CurrentTab", "") = 2 And $n < 1000
+  Sleep(10)
+  $n = $n + 1
+WEnd
 ConsoleWrite("|" & ControlCommand($T, "", 312, "CurrentTab", "")))",
-     "10|2", {{"tab", "1"}}, {}},
+     "10|2|1", {{"tab", "0"}}, {}},
     {"ShowHideEnableDisable",
      R"(ConsoleWrite(ControlHide($T, "", 301) & ControlCommand($T, "", 301, "IsVisible", ""))
 ConsoleWrite(ControlDisable($T, "", 304) & ControlCommand($T, "", 304, "IsEnabled", ""))
