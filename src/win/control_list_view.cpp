@@ -40,20 +40,31 @@ class ListView {
   }
   bool selected(int32_t item) const noexcept { return send(LVM_GETITEMSTATE, item, LVIS_SELECTED) > 0; }
 
-  // Sets (or clears) the selected state of items `from` to `to`, or of all
-  // items when `from` is -1. False when no buffer could be had.
+  // Sets (or clears) the selected state of items `from` to `to` (those that
+  // exist), or of all items when `from` is -1. False when no buffer could be had.
   bool select(int32_t from, int32_t to, bool on) const {
     ForeignBuffer record(foreignBuffers(), kRecordBufferSize, control_);
-    if (!record) return false;
-    ItemRecordFields fields;
-    fields.state = on ? LVIS_SELECTED : 0;
-    fields.stateMask = LVIS_SELECTED;
-    if (!writeRecord(record, fields)) return false;
+    if (!record || !writeRecord(record, selectionFields(on))) return false;
     if (from == -1) {
       send(LVM_SETITEMSTATE, static_cast<WPARAM>(-1), record.param());
       return true;
     }
-    for (int32_t item = from; item <= to; ++item) send(LVM_SETITEMSTATE, static_cast<WPARAM>(item), record.param());
+    to = std::min(to, itemCount() - 1);
+    for (int32_t item = std::max(from, 0); item <= to; ++item)
+      send(LVM_SETITEMSTATE, static_cast<WPARAM>(item), record.param());
+    return true;
+  }
+
+  // Selects every item that is not selected and clears every one that is.
+  bool invertSelection() const {
+    ForeignBuffer selecting(foreignBuffers(), kRecordBufferSize, control_);
+    ForeignBuffer clearing(foreignBuffers(), kRecordBufferSize, control_);
+    if (!selecting || !clearing || !writeRecord(selecting, selectionFields(true)) ||
+        !writeRecord(clearing, selectionFields(false)))
+      return false;
+    const int32_t count = itemCount();
+    for (int32_t item = 0; item < count; ++item)
+      send(LVM_SETITEMSTATE, static_cast<WPARAM>(item), selected(item) ? clearing.param() : selecting.param());
     return true;
   }
 
@@ -85,6 +96,12 @@ class ListView {
   }
 
  private:
+  static ItemRecordFields selectionFields(bool on) {
+    ItemRecordFields fields;
+    fields.state = on ? LVIS_SELECTED : 0;
+    fields.stateMask = LVIS_SELECTED;
+    return fields;
+  }
   bool writeRecord(ForeignBuffer& record, const ItemRecordFields& fields) const {
     const auto bytes = encodeItemRecord(record.thirtyTwoBit() ? kItemRecord32 : kItemRecord64, fields);
     return record.write(bytes.data(), bytes.size());
@@ -146,14 +163,7 @@ int selectClear(ListCommand& c) { return c.view.select(-1, -1, false) ? 0 : c.fa
 int selectItems(ListCommand& c) { return c.selectRange(true); }
 int deselectItems(ListCommand& c) { return c.selectRange(false); }
 
-int selectInvert(ListCommand& c) {
-  const int32_t count = c.view.itemCount();
-  for (int32_t item = 0; item < count; ++item) {
-    const bool on = !c.view.selected(item);
-    if (!c.view.select(item, item, on)) return c.failWithEmpty();
-  }
-  return 0;
-}
+int selectInvert(ListCommand& c) { return c.view.invertSelection() ? 0 : c.failWithEmpty(); }
 
 // The selected items' indexes in ascending order: all, joined by "|", when
 // option 1 is set, else the first.
