@@ -4,7 +4,9 @@
 // previous point until the moving thread looks at its message queue, so a
 // read or a click straight after a move would see the old point. Each move
 // therefore lets the queue be looked at and confirms the position before it
-// returns.
+// returns, and each button event carries the point the pointer was sent to
+// (an absolute move to where it already is), so a press never lands on a
+// point the pointer has left.
 #include "win/mouse_input.h"
 
 #include "engine/builtin_call.h"
@@ -71,13 +73,16 @@ void movePointer(POINT target, int32_t speed) {
 }
 
 void sendButton(MouseButton button, bool down) {
-  DWORD flags = 0;
+  POINT at{};
+  GetCursorPos(&at);
+  const NormalisedPoint where = normalise(at);
+  DWORD flags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   switch (button) {
-    case MouseButton::Left: flags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP; break;
-    case MouseButton::Right: flags = down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP; break;
-    case MouseButton::Middle: flags = down ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_MIDDLEUP; break;
+    case MouseButton::Left: flags |= down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP; break;
+    case MouseButton::Right: flags |= down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP; break;
+    case MouseButton::Middle: flags |= down ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_MIDDLEUP; break;
   }
-  mouse_event(flags, 0, 0, 0, 0);
+  mouse_event(flags, static_cast<DWORD>(where.x), static_cast<DWORD>(where.y), 0, 0);
 }
 
 void sendWheelNotch(bool up) {

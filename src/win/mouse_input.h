@@ -15,7 +15,7 @@ namespace wexlar {
 // system reports the pointer at the target.
 void movePointer(POINT target, int32_t speed);
 
-// Sends one press or release of `button`.
+// Sends one press or release of `button` where the pointer is.
 void sendButton(MouseButton button, bool down);
 // One wheel notch up or down.
 void sendWheelNotch(bool up);

@@ -2,6 +2,7 @@
 #include "win/pixel_scan.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace wexlar {
 
@@ -55,7 +56,10 @@ std::optional<PixelPoint> searchPixels(const PixelArea& area, const PixelRect& r
   return found;
 }
 
-uint32_t checksumPixels(const PixelArea& area, const PixelRect& rect, int32_t step) {
+namespace {
+
+// The checksum in the scan order itself: column by column.
+uint32_t checksumColumnByColumn(const PixelArea& area, const PixelRect& rect, int32_t step) {
   uint32_t sum1 = 1, sum2 = 0;
   int pending = 0;  // bytes added since the last modulus
   auto add = [&](uint32_t byte) {
@@ -67,7 +71,7 @@ uint32_t checksumPixels(const PixelArea& area, const PixelRect& rect, int32_t st
       pending = 0;
     }
   };
-  forEachScanned(rect, normalStep(step), [&](int32_t x, int32_t y) {
+  forEachScanned(rect, step, [&](int32_t x, int32_t y) {
     const uint32_t pixel = area.at(x, y);
     add(pixel & 0xFF);
     add((pixel >> 8) & 0xFF);
@@ -77,6 +81,54 @@ uint32_t checksumPixels(const PixelArea& area, const PixelRect& rect, int32_t st
   sum1 %= kAdlerModulus;
   sum2 %= kAdlerModulus;
   return (sum2 << 16) | sum1;
+}
+
+// The most columns the row-by-row form keeps sums for.
+constexpr int64_t kMaxSummedColumns = 1 << 16;
+
+// The same checksum read row by row, which walks memory in order. Over the
+// byte sequence b(1..N) in scan order, Adler-32 is s1 = 1 + sum b(i) and
+// s2 = N + sum (N - i + 1) b(i), modulo 65521. With each column c (0-based)
+// holding L bytes, its byte j (0-based) sits at i = cL + j + 1, so
+// s2 = N + sum over c of ((N - cL) S(c) - J(c)), where S(c) is the column's
+// byte sum and J(c) the sum of j b(j) over it; both gather row by row.
+uint32_t checksumRowByRow(const PixelArea& area, const PixelRect& rect, int32_t step, int64_t columns,
+                          int64_t rows) {
+  std::vector<uint64_t> byteSums(static_cast<size_t>(columns), 0), weightedSums(static_cast<size_t>(columns), 0);
+  uint64_t firstOffset = 0;  // 3 × the row's index, modulo 65521
+  for (int64_t row = 0; row < rows; ++row) {
+    const int32_t y = static_cast<int32_t>(rect.top + row * step);
+    for (int64_t column = 0; column < columns; ++column) {
+      const uint32_t pixel = area.at(static_cast<int32_t>(rect.left + column * step), y);
+      const uint64_t red = pixel & 0xFF, green = (pixel >> 8) & 0xFF, blue = (pixel >> 16) & 0xFF;
+      const uint64_t bytes = red + green + blue;
+      byteSums[static_cast<size_t>(column)] += bytes;
+      weightedSums[static_cast<size_t>(column)] += firstOffset * bytes + green + 2 * blue;
+    }
+    firstOffset = (firstOffset + 3) % kAdlerModulus;
+  }
+  const uint64_t modulus = kAdlerModulus;
+  const uint64_t columnBytes = static_cast<uint64_t>(rows) * 3;
+  const uint64_t total = static_cast<uint64_t>(columns) * columnBytes;
+  uint64_t sum1 = 1, sum2 = total % modulus;
+  for (int64_t column = 0; column < columns; ++column) {
+    const uint64_t byteSum = byteSums[static_cast<size_t>(column)] % modulus;
+    const uint64_t remaining = (total - static_cast<uint64_t>(column) * columnBytes) % modulus;
+    sum1 = (sum1 + byteSum) % modulus;
+    sum2 = (sum2 + remaining * byteSum + modulus - weightedSums[static_cast<size_t>(column)] % modulus) % modulus;
+  }
+  return static_cast<uint32_t>((sum2 << 16) | sum1);
+}
+
+}  // namespace
+
+uint32_t checksumPixels(const PixelArea& area, const PixelRect& rect, int32_t step) {
+  step = normalStep(step);
+  if (rect.right < rect.left || rect.bottom < rect.top) return 1;
+  const int64_t columns = (static_cast<int64_t>(rect.right) - rect.left) / step + 1;
+  const int64_t rows = (static_cast<int64_t>(rect.bottom) - rect.top) / step + 1;
+  if (columns > kMaxSummedColumns) return checksumColumnByColumn(area, rect, step);
+  return checksumRowByRow(area, rect, step, columns, rows);
 }
 
 }  // namespace wexlar

@@ -51,22 +51,36 @@ TEST(PixelChecksum, TakesRedGreenBlueColumnByColumn) {
   EXPECT_EQ(checksumPixels(row.area, {0, 0, 2, 0}, 1), 0x11E60398u);
 }
 
-TEST(PixelChecksum, MatchesAByteByByteAdlerOverALargeArea) {
+// Adler-32 byte by byte in the scan order, taking the modulus at every byte.
+uint32_t referenceChecksum(const PixelArea& area, const PixelRect& rect, int32_t step) {
+  uint32_t a = 1, b = 0;
+  for (int64_t x = rect.left; x <= rect.right; x += step) {
+    for (int64_t y = rect.top; y <= rect.bottom; y += step) {
+      const uint32_t pixel = area.at(static_cast<int32_t>(x), static_cast<int32_t>(y));
+      for (uint32_t byte : {pixel & 0xFF, (pixel >> 8) & 0xFF, (pixel >> 16) & 0xFF}) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+      }
+    }
+  }
+  return (b << 16) | a;
+}
+
+TEST(PixelChecksum, MatchesAByteByByteAdlerOverLargeAndWideAreas) {
   TestArea noise(10, 20, 300, 200, 0);
   std::mt19937 random(7);
   for (uint32_t& pixel : noise.pixels) pixel = random() & 0xFFFFFF;
-  for (int32_t step : {1, 3}) {
-    uint32_t a = 1, b = 0;
-    for (int32_t x = 10; x <= 309; x += step) {
-      for (int32_t y = 20; y <= 219; y += step) {
-        const uint32_t pixel = noise.area.at(x, y);
-        for (uint32_t byte : {pixel & 0xFF, (pixel >> 8) & 0xFF, (pixel >> 16) & 0xFF}) {
-          a = (a + byte) % 65521;
-          b = (b + a) % 65521;
-        }
-      }
-    }
-    EXPECT_EQ(checksumPixels(noise.area, {10, 20, 309, 219}, step), (b << 16) | a) << step;
+  const struct {
+    PixelRect rect;
+    int32_t step;
+  } cases[] = {
+      {{10, 20, 309, 219}, 1}, {{10, 20, 309, 219}, 3}, {{0, 0, 400, 300}, 7},
+      {{-5, 15, 100, 30}, 2},  {{0, 25, 80000, 27}, 1},  // wider than the row-by-row sums reach
+      {{12, 0, 12, 90000}, 1},                            // one tall column
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(checksumPixels(noise.area, c.rect, c.step), referenceChecksum(noise.area, c.rect, c.step))
+        << c.rect.left << "," << c.rect.top << "," << c.rect.right << "," << c.rect.bottom << " step " << c.step;
   }
 }
 

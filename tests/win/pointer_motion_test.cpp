@@ -9,7 +9,7 @@ namespace {
 TEST(PointerMotion, NormalisesScreenPointsWithTruncation) {
   const struct {
     int32_t value, extent, expected;
-  } cases[] = {{0, 1280, 1}, {1279, 1280, 65536}, {640, 1280, 32794}, {512, 1024, 32799}, {1, 2, 65536}};
+  } cases[] = {{0, 1280, 1}, {1279, 1280, 65536}, {640, 1280, 32794}, {512, 1024, 32800}, {1, 2, 65536}};
   for (const auto& c : cases) EXPECT_EQ(normaliseCoordinate(c.value, c.extent), c.expected) << c.value;
 }
 
