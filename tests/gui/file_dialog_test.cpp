@@ -117,5 +117,22 @@ TEST(FileSelectFolder, CancelGivesErrorOne) {
   EXPECT_EQ(result.output, "[]1");
 }
 
+TEST(FileSelectFolder, OkChoosesTheRootFolderGiven) {
+  // The browse tree starts at the root given, which is selected at first.
+  FolderWithFiles folder;
+  bool seen = false;
+  ScriptResult result;
+  {
+    DialogHelper helper([&] {
+      HWND box = waitForOwnDialog("Browse for Folder");
+      seen = box != nullptr;
+      if (box) pressDialogButton(box, IDOK);
+    });
+    result = runScript("$r = FileSelectFolder('Pick one', '" + folder.path() + "', 2)\nConsoleWrite($r & '/' & @error)");
+  }
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(result.output, folder.path() + "/0");
+}
+
 }  // namespace
 }  // namespace wexlar
