@@ -10,7 +10,8 @@
 # processes, already running, and not counted. Each figure is the median of the
 # runs; "net" is that median less the empty script's. One check run per script
 # goes through the launcher like `./wexlar run` (any message box is reported and
-# fails the script), and every run's result line must match the Python twin's.
+# fails the script), and every run's result line must match the Python twin's
+# (a script without a twin, such as one that reads the screen, is timed alone).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../tools/launcher/command_line.sh"
@@ -54,7 +55,7 @@ for name in "${names[@]}"; do
   fi
   want[$name]="$(result_of "$work/check")"
   lines[$name]="$(sed -n 's/^lines //p' "$work/check")"
-  if [ -n "$have_python" ]; then
+  if [ -n "$have_python" ] && [ -f "$here/$name.py" ]; then
     python3 "$here/$name.py" > "$work/py"
     if [ "$(result_of "$work/py")" != "${want[$name]}" ]; then
       echo "bench: $name: Wexlar printed '${want[$name]}', Python '$(result_of "$work/py")'" >&2
@@ -67,7 +68,7 @@ for ((round = 1; round <= runs; round++)); do
   for name in "${names[@]}"; do
     [ -n "${want[$name]+set}" ] || continue
     timed "$work/$name.wx.samples" "${want[$name]}" wine "$work/$name.exe" || failed=1
-    [ -z "$have_python" ] ||
+    [ -z "$have_python" ] || [ ! -f "$here/$name.py" ] ||
       timed "$work/$name.py.samples" "${want[$name]}" python3 "$here/$name.py" || failed=1
   done
 done

@@ -18,12 +18,22 @@ std::span<const BuiltinDeclaration> registryBuiltins();     // builtins/registry
 std::span<const BuiltinDeclaration> driveBuiltins();        // builtins/drive_builtins.cpp
 std::span<const BuiltinDeclaration> dllBuiltins();          // builtins/dll_call.cpp
 std::span<const BuiltinDeclaration> internetBuiltins();     // builtins/internet_builtins.cpp
+std::span<const BuiltinDeclaration> mouseBuiltins();        // win/mouse_builtins.cpp
+std::span<const BuiltinDeclaration> dialogBuiltins();       // gui/dialog_builtins.cpp
+std::span<const BuiltinDeclaration> popupBuiltins();        // gui/popup_builtins.cpp
 
 using BuiltinFamily = std::span<const BuiltinDeclaration> (*)();
 inline constexpr BuiltinFamily kBuiltinFamilies[] = {
     &coreBuiltins, &stringBuiltins, &mathBuiltins, &optionBuiltins, &fileInstallBuiltins,
-    &windowBuiltins, &controlBuiltins, &registryBuiltins, &driveBuiltins, &dllBuiltins,
+    &windowBuiltins,
+    &controlBuiltins,
+    &registryBuiltins,
+    &driveBuiltins,
+    &dllBuiltins,
     &internetBuiltins,
+    &mouseBuiltins,
+    &dialogBuiltins,
+    &popupBuiltins,
 };
 
 // The names whose family is not built yet (builtins/pending_builtins.cpp).

@@ -14,6 +14,8 @@ const std::string& BuiltinCall::scriptFullPath() const noexcept { return engine_
 
 void BuiltinCall::writeOutput(std::string_view text) { engine_.writeOutput(text); }
 
+HWND__* BuiltinCall::mainWindow() noexcept { return engine_.host().mainWindow(); }
+
 void BuiltinCall::trayIconHiddenChanged(bool hidden) { engine_.host().trayIconHiddenChanged(hidden); }
 
 int BuiltinCall::waitFor(const WaitCondition& condition, Variant& waitResult, int32_t defaultResult) {

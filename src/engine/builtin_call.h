@@ -11,6 +11,8 @@
 #include "core/variant_list.h"
 #include "res/script_errors.h"
 
+struct HWND__;  // the window handle type of the system headers
+
 namespace wexlar {
 
 class Engine;
@@ -81,6 +83,9 @@ class BuiltinCall {
   const std::string& scriptFullPath() const noexcept;
   void writeOutput(std::string_view text);
   void trayIconHiddenChanged(bool hidden);
+  // The hidden main window (owner of the popups, holder of the tray icon);
+  // nullptr when the script runs without one.
+  HWND__* mainWindow() noexcept;
 
   // Pumps messages and polls until `condition` ends the wait (the run loop
   // keeps servicing hotkeys, Adlib and GUI events meanwhile). `waitResult`

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "builtins/random_mt19937.h"
+#include "engine/script_end_release.h"
 #include "platform/os_version.h"
 #include "res/resource_ids.h"
 
@@ -59,6 +60,7 @@ int Engine::reportErrorAt(ScriptError number, int column, const std::string* ext
   if (!extraText && column >= 0)
     caret = text.substr(0, std::min(text.size(), static_cast<size_t>(column))) + "^ ERROR";
 
+  runScriptEndReleases();
   if (app.errorStdOut) {
     std::string out = path ? *path : std::string();
     out += " (" + std::to_string(lineNumber) + ") : ==> " + message + ": \n" + text + " \n" +

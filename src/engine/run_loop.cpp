@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "engine/engine.h"
+#include "engine/script_end_release.h"
 
 namespace wexlar {
 
@@ -163,6 +164,11 @@ int Engine::callFunctionByName(std::string_view name, bool restoreError, bool& f
 
 void Engine::runExitSequence() {
   app.exiting = true;
+  // Whatever the script (or its exit function) still holds goes back on
+  // every way out of here.
+  struct ReleaseOnReturn {
+    ~ReleaseOnReturn() { runScriptEndReleases(); }
+  } releaseOnReturn;
   internet.stopDownload();  // a background download ends with the program
   host_->destroyScriptWindows();
   if (quitReceived) return;
