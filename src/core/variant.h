@@ -33,7 +33,10 @@ enum class VariantType : int32_t {
 class Variant {
  public:
   Variant() noexcept { value_.i64 = 0; }
-  explicit Variant(int32_t v) noexcept { value_.i64 = 0; value_.i32 = v; }
+  // Int32 values are stored as one 8-byte write (the low half holds the
+  // value): a later 8-byte copy of the field can then be forwarded from the
+  // store instead of stalling on two partial ones.
+  explicit Variant(int32_t v) noexcept { value_.i64 = v; }
   explicit Variant(int64_t v) noexcept : type_(VariantType::Int64) { value_.i64 = v; }
   explicit Variant(double v) noexcept : type_(VariantType::Double) { value_.d = v; }
   explicit Variant(std::string_view text);
@@ -74,7 +77,7 @@ class Variant {
   // --- assignment: each frees the previous contents first ---
   void setInt32(int32_t v) noexcept {
     dropContents();
-    value_.i32 = v;
+    value_.i64 = v;
     type_ = VariantType::Int32;
   }
   void setInt64(int64_t v) noexcept {

@@ -157,7 +157,9 @@ class Engine : public ErrorReporter {
     std::vector<int> branches;  // If: Else/ElseIf lines and the EndIf; Select: Case lines
   };
   struct SubscriptList {
-    std::array<int32_t, 64> values{};
+    // Only the first `count` values are ever read, so they are left
+    // unset: clearing all 64 on every assignment cost more than the rest of it.
+    std::array<int32_t, 64> values;
     int count = 0;
     bool tooMany = false;
   };

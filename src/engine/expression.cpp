@@ -348,13 +348,12 @@ int Engine::evaluate(const TokenView& t, int& pos, Variant& out) {
   // Most expressions are one operand, or two joined by one operator: those
   // are worked out here without the stacks. A longer one goes on through the
   // stacks from the state the parser would have reached by then.
+  // The first operand is fetched straight into `out` (callers hand in a
+  // value of their own, which is only read once the expression is done).
   if (isOperand(t[pos].kind)) {
-    Variant left;
+    Variant& left = out;
     if (fetchOperand(t, pos, left)) return 1;
-    if (endsAfterOperand(t[pos])) {
-      out = std::move(left);
-      return 0;
-    }
+    if (endsAfterOperand(t[pos])) return 0;
     const uint8_t code = operatorCode(t[pos], true);
     if (isPlainBinary(code) && isOperand(t[pos + 1].kind)) {
       ++pos;
@@ -362,7 +361,6 @@ int Engine::evaluate(const TokenView& t, int& pos, Variant& out) {
       if (fetchOperand(t, pos, right)) return 1;
       if (endsAfterOperand(t[pos])) {
         applyBinary(code, left, right);
-        out = std::move(left);
         return 0;
       }
       operatorStack_.push_back(kEnd);

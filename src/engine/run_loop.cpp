@@ -137,7 +137,7 @@ int Engine::runBody(int firstLine, bool newScope, bool restoreError, Variant* re
   const int32_t savedLine = currentLine;
   const size_t savedBlocks = blocks.size();
   const int32_t savedError = errorCode;
-  const WindowSearchState savedSearch = search;
+  WindowSearchState savedSearch = search;
   Variant savedReturn = std::move(returnValue);
   returnValue.setInt32(initialReturn);
 
@@ -149,7 +149,7 @@ int Engine::runBody(int firstLine, bool newScope, bool restoreError, Variant* re
   returnValue = std::move(savedReturn);
   while (blocks.size() > savedBlocks) blocks.pop_back();
   currentLine = savedLine;
-  search = savedSearch;
+  search = std::move(savedSearch);
   if (restoreError) errorCode = savedError;
   return status;
 }

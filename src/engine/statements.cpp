@@ -1,4 +1,6 @@
 // The statement dispatcher and every control-flow statement.
+#include <climits>
+
 #include "engine/engine.h"
 
 namespace wexlar {
@@ -15,6 +17,21 @@ bool forEntryTest(const Variant& variable, const Variant& endValue, const Varian
   const Variant zero;
   if (step.greaterOrEqual(zero)) return variable.lessOrEqual(endValue);
   return variable.greaterOrEqual(endValue);
+}
+
+// Steps the For variable and tells whether the loop runs again. A counter,
+// bound and step that are all Int32 (the common loop) are worked out here,
+// as long as the sum stays an Int32; anything else goes the general way.
+bool nextStep(Variant& variable, const Variant& endValue, const Variant& step) {
+  if (variable.isInt32() && step.isInt32() && endValue.isInt32()) {
+    const int64_t sum = int64_t{variable.int32Value()} + step.int32Value();
+    if (sum >= INT32_MIN && sum <= INT32_MAX) {
+      variable.setInt32(static_cast<int32_t>(sum));
+      return step.int32Value() >= 0 ? sum <= endValue.int32Value() : sum >= endValue.int32Value();
+    }
+  }
+  variable.add(step);
+  return forEntryTest(variable, endValue, step);
 }
 
 }  // namespace
@@ -269,8 +286,7 @@ int Engine::nextStatement(const TokenView& t, int pos, int& next) {
   const Token& name = forLine->at(1);
   Variant* variable = variables.lookup(name.nameId, ScopeMode::Nearest);
   if (!variable) return reportError(ScriptError::UndeclaredVariable, -1);
-  variable->add(frame.step);
-  if (forEntryTest(*variable, frame.endValue, frame.step)) {
+  if (nextStep(*variable, frame.endValue, frame.step)) {
     next = frame.startLine + 1;  // the frame stays for the next pass
   } else {
     blocks.pop_back();
