@@ -212,6 +212,7 @@ class Engine : public ErrorReporter {
   };
 
   bool poll();
+  void pollGuiEvents();  // engine/gui_event_poll.cpp
   bool pollWait();
   void pumpMessages();
   void runExitSequence();
