@@ -207,6 +207,10 @@ bool createWindowControl(Creation& c, uint32_t style, uint32_t exStyle) {
     case ControlType::Edit:
       SendMessageA(child, EM_SETSEL, 10000000, -1);
       SetFocus(child);
+      [[fallthrough]];
+    case ControlType::Input:
+      // Only what the user types counts as a change, not the initial text.
+      SendMessageA(child, EM_SETMODIFY, FALSE, 0);
       break;
     case ControlType::Combo:
       if (!text.empty()) {
