@@ -150,6 +150,8 @@ class Engine : public ErrorReporter {
   uint64_t linesExecuted = 0;
 
  private:
+  friend class BuiltinCall;  // pumpMessages for polling built-ins
+
   // Partner lines of an opening statement, found by one forward scan.
   struct BlockLinks {
     int matchLine = 0;          // EndIf / Wend / Until / Next / EndSelect

@@ -235,9 +235,9 @@ bool GuiManager::takeEvent(GuiEvent& out, bool onEventMode) {
     ++idleCount_;
     wait = 10;
   }
-  // Sleeps like a pause, but wakes as soon as a message waits for the thread,
-  // so that a click is seen at the next poll rather than after the pause.
-  MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  // Sleeps like a pause, but wakes as soon as input or a message arrives for
+  // the thread (not for the mouse-poll timer), so that a click is seen at once.
+  MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT & ~QS_TIMER, 0);
   return false;
 }
 

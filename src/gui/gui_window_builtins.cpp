@@ -183,8 +183,16 @@ int guiStartGroup(BuiltinCall& call) {
 
 int guiGetMsg(BuiltinCall& call) {
   gui::GuiEvent event;
-  const bool onEventMode = call.options().guiOnEventMode;
-  if (onEventMode || !guiManager().takeEvent(event, false)) event = gui::GuiEvent{};
+  if (!call.options().guiOnEventMode) {
+    // Messages are dispatched before and after the idle pause, so an event
+    // the user makes meanwhile is returned by this very call.
+    call.pumpMessages();
+    GuiManager& manager = guiManager();
+    if (!manager.takeEvent(event, false)) {
+      call.pumpMessages();
+      if (!manager.takeEventNoWait(event)) event = gui::GuiEvent{};
+    }
+  }
   if (call.args.has(0) && call.args[0].toInt32() == 1) {
     makeVector(call.result, 5);
     vectorElement(call.result, 0)->setInt32(event.code);
