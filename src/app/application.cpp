@@ -7,6 +7,7 @@
 #include "core/array_value.h"
 #include "core/variant.h"
 #include "engine/engine.h"
+#include "gui/gui_manager.h"
 #include "platform/ascii.h"
 #include "res/resource_ids.h"
 #include "script/archive_loader.h"
@@ -116,6 +117,7 @@ int Application::run(HINSTANCE instance, std::string_view commandLine) {
 
   loadIcons(instance);
   registerMainClass(instance);
+  gui::guiManager().registerClass(instance, normalIcon_, smallIcon());
   createMainWindow(instance);
   showTrayIcon();
 
@@ -284,5 +286,10 @@ LRESULT Application::handleMessage(HWND window, UINT message, WPARAM wParam, LPA
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
+
+// Script windows get dialog-style keyboard handling.
+bool Application::filterMessage(MSG& message) { return gui::guiManager().isDialogMessage(message); }
+
+void Application::destroyScriptWindows() { gui::guiManager().destroyAll(); }
 
 }  // namespace wexlar

@@ -56,6 +56,8 @@ class Application : public EngineHost {
 
   // EngineHost.
   HWND mainWindow() override { return mainWindow_; }
+  bool filterMessage(MSG& message) override;
+  void destroyScriptWindows() override;
   bool closeMainWindow() override;
   void trayIconHiddenChanged(bool hidden) override;
 

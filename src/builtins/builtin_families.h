@@ -21,6 +21,8 @@ std::span<const BuiltinDeclaration> internetBuiltins();     // builtins/internet
 std::span<const BuiltinDeclaration> mouseBuiltins();        // win/mouse_builtins.cpp
 std::span<const BuiltinDeclaration> dialogBuiltins();       // gui/dialog_builtins.cpp
 std::span<const BuiltinDeclaration> popupBuiltins();        // gui/popup_builtins.cpp
+std::span<const BuiltinDeclaration> guiBuiltins();          // gui/gui_window_builtins.cpp
+std::span<const BuiltinDeclaration> guiControlBuiltins();   // gui/gui_control_builtins.cpp
 
 using BuiltinFamily = std::span<const BuiltinDeclaration> (*)();
 inline constexpr BuiltinFamily kBuiltinFamilies[] = {
@@ -34,6 +36,8 @@ inline constexpr BuiltinFamily kBuiltinFamilies[] = {
     &mouseBuiltins,
     &dialogBuiltins,
     &popupBuiltins,
+    &guiBuiltins,
+    &guiControlBuiltins,
 };
 
 // The names whose family is not built yet (builtins/pending_builtins.cpp).

@@ -24,6 +24,8 @@ int BuiltinCall::waitFor(const WaitCondition& condition, Variant& waitResult, in
 
 void BuiltinCall::preciseSleep(int32_t ms) { Engine::preciseSleep(ms); }
 
+void BuiltinCall::pumpMessages() { engine_.pumpMessages(); }
+
 int BuiltinCall::callFunction(std::string_view name, Variant& returned, int32_t initialReturn,
                               bool& found) {
   return engine_.callFunctionByName(name, false, found, &returned, initialReturn);

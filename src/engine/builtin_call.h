@@ -95,6 +95,9 @@ class BuiltinCall {
   // A pause exact to the millisecond for short delays (the window built-ins'
   // WinWaitDelay pause); a negative time returns at once.
   static void preciseSleep(int32_t ms);
+  // Dispatches the messages waiting for the thread now (a poll that must see
+  // the user's input at once).
+  void pumpMessages();
   // Runs the user function `name` without arguments in a fresh scope; its
   // return value starts as Int32 `initialReturn`. `found` tells whether it
   // exists. Returns 1 when its body stopped on a script error.

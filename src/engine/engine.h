@@ -151,6 +151,8 @@ class Engine : public ErrorReporter {
   uint64_t linesExecuted = 0;
 
  private:
+  friend class BuiltinCall;  // pumpMessages for polling built-ins
+
   // Partner lines of an opening statement, found by one forward scan.
   struct BlockLinks {
     int matchLine = 0;          // EndIf / Wend / Until / Next / EndSelect
@@ -215,6 +217,7 @@ class Engine : public ErrorReporter {
   };
 
   bool poll();
+  void pollGuiEvents();  // engine/gui_event_poll.cpp
   bool pollWait();
   void pumpMessages();
   void runExitSequence();

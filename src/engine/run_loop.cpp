@@ -92,6 +92,7 @@ bool Engine::poll() {
     Sleep(10);
     return true;
   }
+  pollGuiEvents();
   // 3. The wait in progress, if any.
   return state != kStateRunning && pollWait();
 }

@@ -1,0 +1,30 @@
+// The run loop's GUI-event step: in OnEvent mode, every waiting GUI event
+// whose function exists runs that function, one at a time, never nested.
+#include "engine/engine.h"
+#include "gui/gui_manager.h"
+
+namespace wexlar {
+
+void Engine::pollGuiEvents() {
+  if (!options.guiOnEventMode || guiEventRunning) return;
+  gui::GuiManager& manager = gui::guiManager();
+  gui::GuiEvent event;
+  while (state != kStateStopping && manager.takeEventNoWait(event)) {
+    if (event.function.empty() || !userFunctions.findFunction(event.function)) continue;
+    variables.declare("@GUI_CTRLID", Variant(event.code), ScopeMode::Global);
+    Variant window, control;
+    window.setHandle(event.window);
+    control.setHandle(event.control);
+    variables.declareMove("@GUI_WINHANDLE", std::move(window), ScopeMode::Global);
+    variables.declareMove("@GUI_CTRLHANDLE", std::move(control), ScopeMode::Global);
+    const int32_t savedState = state;
+    state = kStateRunning;
+    guiEventRunning = true;
+    bool found = false;
+    callFunctionByName(event.function, true, found);
+    guiEventRunning = false;
+    if (state != kStateStopping) state = savedState;
+  }
+}
+
+}  // namespace wexlar
