@@ -15,11 +15,17 @@ std::span<const BuiltinDeclaration> fileInstallBuiltins();  // builtins/file_ins
 std::span<const BuiltinDeclaration> windowBuiltins();       // win/window_builtins.cpp
 std::span<const BuiltinDeclaration> registryBuiltins();     // builtins/registry_builtins.cpp
 std::span<const BuiltinDeclaration> driveBuiltins();        // builtins/drive_builtins.cpp
+std::span<const BuiltinDeclaration> fileIoBuiltins();       // builtins/file_io_builtins.cpp
+std::span<const BuiltinDeclaration> fileSearchBuiltins();   // builtins/file_search_builtins.cpp
+std::span<const BuiltinDeclaration> fileInfoBuiltins();     // builtins/file_info_builtins.cpp
+std::span<const BuiltinDeclaration> fileCopyBuiltins();     // builtins/file_copy_builtins.cpp
+std::span<const BuiltinDeclaration> fileShortcutBuiltins(); // builtins/file_shortcut_builtins.cpp
 
 using BuiltinFamily = std::span<const BuiltinDeclaration> (*)();
 inline constexpr BuiltinFamily kBuiltinFamilies[] = {
     &coreBuiltins, &stringBuiltins, &mathBuiltins, &optionBuiltins, &fileInstallBuiltins,
     &windowBuiltins, &registryBuiltins, &driveBuiltins,
+    &fileIoBuiltins, &fileSearchBuiltins, &fileInfoBuiltins, &fileCopyBuiltins, &fileShortcutBuiltins,
 };
 
 // The names whose family is not built yet (builtins/pending_builtins.cpp).

@@ -14,6 +14,7 @@
 namespace wexlar {
 
 class Engine;
+class FileHandleTable;
 class VariableScopes;
 struct ApplicationState;
 struct Options;
@@ -75,6 +76,8 @@ class BuiltinCall {
   VariableScopes& variables() noexcept;
   ApplicationState& app() noexcept;
   WindowSearchState& search() noexcept;
+  // The script's numbered file handles (open files and file searches).
+  FileHandleTable& files() noexcept;
   // The running executable's full path (@ScriptFullPath).
   const std::string& scriptFullPath() const noexcept;
   void writeOutput(std::string_view text);
