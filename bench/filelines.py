@@ -16,6 +16,11 @@ def main():
         for line in handle:
             count += 1
             total += len(line.rstrip(b"\r\n"))
+    with open(path, "rb") as by_name:
+        for number, line in enumerate(by_name, 1):
+            if number > 10000:
+                break
+            total += len(line.rstrip(b"\r\n"))
     os.remove(path)
     print(f"result {count} {total}")
 
