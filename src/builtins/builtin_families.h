@@ -23,6 +23,11 @@ std::span<const BuiltinDeclaration> dialogBuiltins();       // gui/dialog_builti
 std::span<const BuiltinDeclaration> popupBuiltins();        // gui/popup_builtins.cpp
 std::span<const BuiltinDeclaration> guiBuiltins();          // gui/gui_window_builtins.cpp
 std::span<const BuiltinDeclaration> guiControlBuiltins();   // gui/gui_control_builtins.cpp
+std::span<const BuiltinDeclaration> fileIoBuiltins();       // builtins/file_io_builtins.cpp
+std::span<const BuiltinDeclaration> fileSearchBuiltins();   // builtins/file_search_builtins.cpp
+std::span<const BuiltinDeclaration> fileInfoBuiltins();     // builtins/file_info_builtins.cpp
+std::span<const BuiltinDeclaration> fileCopyBuiltins();     // builtins/file_copy_builtins.cpp
+std::span<const BuiltinDeclaration> fileShortcutBuiltins(); // builtins/file_shortcut_builtins.cpp
 
 using BuiltinFamily = std::span<const BuiltinDeclaration> (*)();
 inline constexpr BuiltinFamily kBuiltinFamilies[] = {
@@ -38,6 +43,11 @@ inline constexpr BuiltinFamily kBuiltinFamilies[] = {
     &popupBuiltins,
     &guiBuiltins,
     &guiControlBuiltins,
+    &fileIoBuiltins,
+    &fileSearchBuiltins,
+    &fileInfoBuiltins,
+    &fileCopyBuiltins,
+    &fileShortcutBuiltins,
 };
 
 // The names whose family is not built yet (builtins/pending_builtins.cpp).

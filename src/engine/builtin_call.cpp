@@ -10,6 +10,7 @@ VariableScopes& BuiltinCall::variables() noexcept { return engine_.variables; }
 ApplicationState& BuiltinCall::app() noexcept { return engine_.app; }
 WindowSearchState& BuiltinCall::search() noexcept { return engine_.search; }
 InternetState& BuiltinCall::internet() noexcept { return engine_.internet; }
+FileHandleTable& BuiltinCall::files() noexcept { return engine_.files; }
 const std::string& BuiltinCall::scriptFullPath() const noexcept { return engine_.scriptFullPath; }
 
 void BuiltinCall::writeOutput(std::string_view text) { engine_.writeOutput(text); }

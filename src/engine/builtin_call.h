@@ -17,6 +17,7 @@ namespace wexlar {
 
 class Engine;
 class InternetState;
+class FileHandleTable;
 class VariableScopes;
 struct ApplicationState;
 struct Options;
@@ -79,6 +80,8 @@ class BuiltinCall {
   ApplicationState& app() noexcept;
   WindowSearchState& search() noexcept;
   InternetState& internet() noexcept;
+  // The script's numbered file handles (open files and file searches).
+  FileHandleTable& files() noexcept;
   // The running executable's full path (@ScriptFullPath).
   const std::string& scriptFullPath() const noexcept;
   void writeOutput(std::string_view text);

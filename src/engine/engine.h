@@ -20,6 +20,7 @@
 #include "engine/builtin_table.h"
 #include "engine/engine_host.h"
 #include "engine/internet_state.h"
+#include "engine/file_handle_table.h"
 #include "engine/options.h"
 #include "engine/user_functions.h"
 #include "engine/wait_condition.h"
@@ -130,6 +131,7 @@ class Engine : public ErrorReporter {
   VariableScopes variables;
   UserFunctionTable userFunctions;
   WindowSearchState search;
+  FileHandleTable files;
 
   int32_t state = kStateRunning;
   int32_t depth = 0;

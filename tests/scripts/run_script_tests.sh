@@ -7,6 +7,9 @@
 #   NAME.exit      the expected exit code (optional, default 0)
 #   NAME.runner    present: run the bare runner with the .args line instead of packing
 #   NAME.stderr    texts its standard error must contain, one a line (optional)
+#   NAME.home      present: run with HOME and XDG_DATA_HOME in a fresh temporary
+#                  folder, named by $test_home in the .args line (Wine keeps its
+#                  recycle bin there, so no case touches the user's real trash)
 # Programs run through the launcher, which passes the arguments on exactly and
 # reports and closes any message box, so no case waits on a box nobody sees.
 # usage: run_script_tests.sh PACKER RUNNER LAUNCHER [NAME-FILTER]
@@ -23,6 +26,10 @@ for script in "$here"/*.wx; do
   [ -z "$filter" ] || [[ "$name" == *$filter* ]] || continue
   args=""
   [ -f "$here/$name.args" ] && args="$(cat "$here/$name.args")"
+  test_home=""
+  if [ -f "$here/$name.home" ]; then
+    test_home="$work/home"; rm -rf "$test_home"; mkdir -p "$test_home/.local/share"
+  fi
   want_exit=0
   [ -f "$here/$name.exit" ] && want_exit="$(tr -d '[:space:]' < "$here/$name.exit")"
   if [ -f "$here/$name.runner" ]; then
@@ -36,6 +43,7 @@ for script in "$here"/*.wx; do
   # The command line goes through the shell's word splitting like a user's would.
   # A hung program fails its case instead of holding up the whole run.
   (cd "$here" && eval "set -- $args" &&
+   if [ -n "$test_home" ]; then export HOME="$test_home" XDG_DATA_HOME="$test_home/.local/share"; fi &&
    timeout 120 wine "$launcher" --close-boxes "$(launch_command_line_hex "$exe" "$@")") \
     > "$work/out" 2> "$work/err" < /dev/null
   got_exit=$?
