@@ -15,6 +15,10 @@ void BuiltinCall::writeOutput(std::string_view text) { engine_.writeOutput(text)
 
 void BuiltinCall::trayIconHiddenChanged(bool hidden) { engine_.host().trayIconHiddenChanged(hidden); }
 
+HWND BuiltinCall::mainWindow() noexcept { return engine_.host().mainWindow(); }
+
+std::string BuiltinCall::systemErrorText(long code) { return Engine::systemErrorText(code); }
+
 int BuiltinCall::waitFor(const WaitCondition& condition, Variant& waitResult, int32_t defaultResult) {
   return engine_.waitFor(condition, waitResult, defaultResult);
 }

@@ -11,6 +11,9 @@
 #include "core/variant_list.h"
 #include "res/script_errors.h"
 
+// The system's window handle type (HWND), without the system headers.
+struct HWND__;
+
 namespace wexlar {
 
 class Engine;
@@ -79,6 +82,10 @@ class BuiltinCall {
   const std::string& scriptFullPath() const noexcept;
   void writeOutput(std::string_view text);
   void trayIconHiddenChanged(bool hidden);
+  // The runner's hidden main window (nullptr when there is none, as in tests).
+  HWND__* mainWindow() noexcept;
+  // The system's message for an error code (-1: the thread's last error).
+  static std::string systemErrorText(long code);
 
   // Pumps messages and polls until `condition` ends the wait (the run loop
   // keeps servicing hotkeys, Adlib and GUI events meanwhile). `waitResult`
