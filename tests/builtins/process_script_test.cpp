@@ -124,10 +124,29 @@ ConsoleWrite(RunWait("cmd /c exit 70000") & "|" & @error))"),
             "3|0|1000|259|70000|0");
 }
 
-TEST_F(ProcessScript, RunWaitWaitsForTheTargetProgramToClose) {
+// Counts the thread timer's calls: they come only while the thread pumps messages.
+int timerCalls = 0;
+void CALLBACK countTimerCall(HWND, UINT, UINT_PTR, DWORD) { ++timerCalls; }
+
+// A thread timer that lives as long as the object.
+class PumpProbe {
+ public:
+  PumpProbe() : id_(SetTimer(nullptr, 0, 20, &countTimerCall)) { timerCalls = 0; }
+  ~PumpProbe() { KillTimer(nullptr, id_); }
+  PumpProbe(const PumpProbe&) = delete;
+  PumpProbe& operator=(const PumpProbe&) = delete;
+
+ private:
+  UINT_PTR id_;
+};
+
+TEST_F(ProcessScript, RunWaitWaitsForTheTargetProgramToCloseWhilePumping) {
+  const PumpProbe probe;
   const auto start = Clock::now();
-  EXPECT_EQ(output("ConsoleWrite(RunWait('\"" + targetProgram() + "\" /closeafter:400'))"), "0");
-  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(400));
+  EXPECT_EQ(output("ConsoleWrite(RunWait('\"" + targetProgram() + "\" /closeafter:600'))"), "0");
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(600));
+  // The wait runs inside the run loop, which kept dispatching messages.
+  EXPECT_GE(timerCalls, 3);
 }
 
 TEST_F(ProcessScript, WorkingDirectoryIsGivenOrInherited) {
@@ -251,7 +270,11 @@ TEST_F(ProcessScript, ExistsWaitCloseAndWaitCloseOnTheTarget) {
 
 TEST_F(ProcessScript, WaitsForAbsentProcessesTimeOutOrEndAtOnce) {
   auto start = Clock::now();
-  EXPECT_EQ(output("ConsoleWrite(ProcessWait(\"wexlar-never-runs.exe\", 2))"), "0");
+  {
+    const PumpProbe probe;
+    EXPECT_EQ(output("ConsoleWrite(ProcessWait(\"wexlar-never-runs.exe\", 2))"), "0");
+    EXPECT_GE(timerCalls, 10);  // messages were dispatched throughout the wait
+  }
   const auto waited = Clock::now() - start;
   EXPECT_GE(waited, std::chrono::milliseconds(2000));
   EXPECT_LT(waited, std::chrono::seconds(15));
