@@ -57,6 +57,9 @@ StartOutcome startWithLogon(const ProgramStart& start, const std::string& direct
       createWithLogon(credentials.user().c_str(), credentials.domain().c_str(), credentials.password().c_str(),
                       credentials.logonFlags(), nullptr, commandLine.data(), 0, nullptr,
                       wideDirectory.empty() ? nullptr : wideDirectory.c_str(), &startup, &info) != FALSE;
+  // A logon service that fails without saying why (Wine's) is reported as
+  // not supported rather than as the "success" of an unset error.
+  if (!started && GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
   return started ? StartOutcome::Started : StartOutcome::Failed;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "builtins/program_start.h"
 #include "platform/kernel_handles.h"
 #include "support/desktop_target.h"
 #include "support/script_harness.h"
@@ -331,6 +332,10 @@ TEST_F(ProcessScript, SetPriorityChangesTheClassOrRefuses) {
 }
 
 TEST_F(ProcessScript, RunAsSetCountsItsArgumentsAndFailsWithoutTheLogonService) {
+  // The credentials outlive a script; no later test may inherit them.
+  struct CredentialsClearer {
+    ~CredentialsClearer() { runAsCredentials().clear(); }
+  } clearer;
   const ScriptResult twoArguments = runScript("RunAsSet(\"user\", \"domain\")\nConsoleWrite(\"went on\")");
   EXPECT_EQ(twoArguments.lastError, 112);
   EXPECT_EQ(twoArguments.output.find("went on"), std::string::npos);
@@ -342,6 +347,16 @@ Opt("RunErrorsFatal", 0)
 ConsoleWrite("|" & RunWait("cmd /c exit 7") & @error)
 ConsoleWrite("|" & RunAsSet() & RunWait("cmd /c exit 7") & @error))"),
             "1|01|170");
+
+  // With failures fatal, the script stops and names a reason, never "success".
+  const ScriptResult fatal = runScript("RunAsSet(\"wexlar\", \"\", \"x\")\nRun(\"cmd /c exit 0\")\nRunAsSet()");
+  EXPECT_EQ(fatal.lastError, 135);
+  char expected[512] = {};
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_CALL_NOT_IMPLEMENTED,
+                 MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), expected, sizeof expected - 1, nullptr);
+  ASSERT_NE(expected[0], '\0');
+  EXPECT_NE(fatal.output.find(expected), std::string::npos) << fatal.output;
+  EXPECT_EQ(runScript("RunAsSet()\nConsoleWrite(RunWait(\"cmd /c exit 5\"))").output, "5");
 }
 
 }  // namespace
