@@ -17,6 +17,7 @@ struct HWND__;
 namespace wexlar {
 
 class Engine;
+class InternetState;
 class VariableScopes;
 struct ApplicationState;
 struct Options;
@@ -78,6 +79,7 @@ class BuiltinCall {
   VariableScopes& variables() noexcept;
   ApplicationState& app() noexcept;
   WindowSearchState& search() noexcept;
+  InternetState& internet() noexcept;
   // The running executable's full path (@ScriptFullPath).
   const std::string& scriptFullPath() const noexcept;
   void writeOutput(std::string_view text);

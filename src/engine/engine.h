@@ -19,6 +19,7 @@
 #include "engine/application_state.h"
 #include "engine/builtin_table.h"
 #include "engine/engine_host.h"
+#include "engine/internet_state.h"
 #include "engine/options.h"
 #include "engine/user_functions.h"
 #include "engine/wait_condition.h"
@@ -144,7 +145,7 @@ class Engine : public ErrorReporter {
   int32_t hotkeyReadPos = 0;
   bool adlibRunning = false;
   bool guiEventRunning = false;
-  bool inetGetActive = false;
+  InternetState internet;
 
   // Lines executed so far (the timing harness reads it).
   uint64_t linesExecuted = 0;
