@@ -228,7 +228,9 @@ ConsoleWrite(VarType($t) & VarType($d) & ($d >= 0) & ($d < 1000) & "|")
 $t = TimerStart()
 Sleep(150)
 $d = TimerStop($t)
-ConsoleWrite(($d >= 150) & ($d < 10000)))"),
+; Sleep counts on the millisecond clock, the timer on the high-resolution
+; counter: the two may differ by a clock tick.
+ConsoleWrite(($d >= 145) & ($d < 10000)))"),
             "3311|11");
 }
 
