@@ -28,6 +28,8 @@ std::span<const BuiltinDeclaration> fileSearchBuiltins();   // builtins/file_sea
 std::span<const BuiltinDeclaration> fileInfoBuiltins();     // builtins/file_info_builtins.cpp
 std::span<const BuiltinDeclaration> fileCopyBuiltins();     // builtins/file_copy_builtins.cpp
 std::span<const BuiltinDeclaration> fileShortcutBuiltins(); // builtins/file_shortcut_builtins.cpp
+std::span<const BuiltinDeclaration> processBuiltins();      // builtins/process_builtins.cpp
+std::span<const BuiltinDeclaration> systemBuiltins();       // builtins/system_builtins.cpp
 
 using BuiltinFamily = std::span<const BuiltinDeclaration> (*)();
 inline constexpr BuiltinFamily kBuiltinFamilies[] = {
@@ -48,6 +50,8 @@ inline constexpr BuiltinFamily kBuiltinFamilies[] = {
     &fileInfoBuiltins,
     &fileCopyBuiltins,
     &fileShortcutBuiltins,
+    &processBuiltins,
+    &systemBuiltins,
 };
 
 // The names whose family is not built yet (builtins/pending_builtins.cpp).

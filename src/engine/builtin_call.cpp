@@ -19,6 +19,9 @@ HWND__* BuiltinCall::mainWindow() noexcept { return engine_.host().mainWindow();
 
 void BuiltinCall::trayIconHiddenChanged(bool hidden) { engine_.host().trayIconHiddenChanged(hidden); }
 
+
+std::string BuiltinCall::systemErrorText(long code) { return Engine::systemErrorText(code); }
+
 int BuiltinCall::waitFor(const WaitCondition& condition, Variant& waitResult, int32_t defaultResult) {
   return engine_.waitFor(condition, waitResult, defaultResult);
 }

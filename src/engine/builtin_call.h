@@ -89,6 +89,8 @@ class BuiltinCall {
   // The hidden main window (owner of the popups, holder of the tray icon);
   // nullptr when the script runs without one.
   HWND__* mainWindow() noexcept;
+  // The system's message for an error code (-1: the thread's last error).
+  static std::string systemErrorText(long code);
 
   // Pumps messages and polls until `condition` ends the wait (the run loop
   // keeps servicing hotkeys, Adlib and GUI events meanwhile). `waitResult`
