@@ -15,11 +15,13 @@ std::span<const BuiltinDeclaration> fileInstallBuiltins();  // builtins/file_ins
 std::span<const BuiltinDeclaration> windowBuiltins();       // win/window_builtins.cpp
 std::span<const BuiltinDeclaration> registryBuiltins();     // builtins/registry_builtins.cpp
 std::span<const BuiltinDeclaration> driveBuiltins();        // builtins/drive_builtins.cpp
+std::span<const BuiltinDeclaration> keyBuiltins();          // win/key_builtins.cpp
+std::span<const BuiltinDeclaration> hotkeyBuiltins();       // win/hotkey_builtins.cpp
 
 using BuiltinFamily = std::span<const BuiltinDeclaration> (*)();
 inline constexpr BuiltinFamily kBuiltinFamilies[] = {
     &coreBuiltins, &stringBuiltins, &mathBuiltins, &optionBuiltins, &fileInstallBuiltins,
-    &windowBuiltins, &registryBuiltins, &driveBuiltins,
+    &windowBuiltins, &registryBuiltins, &driveBuiltins, &keyBuiltins, &hotkeyBuiltins,
 };
 
 // The names whose family is not built yet (builtins/pending_builtins.cpp).

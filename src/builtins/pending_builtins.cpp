@@ -8,8 +8,6 @@ namespace wexlar {
 namespace {
 
 constexpr PendingBuiltin kPending[] = {
-    "ADLIBDISABLE",
-    "ADLIBENABLE",
     "BLOCKINPUT",
     "BREAK",
     "CLIPGET",
@@ -26,7 +24,6 @@ constexpr PendingBuiltin kPending[] = {
     "CONTROLHIDE",
     "CONTROLLISTVIEW",
     "CONTROLMOVE",
-    "CONTROLSEND",
     "CONTROLSETTEXT",
     "CONTROLSHOW",
     "DIRCOPY",
@@ -121,7 +118,6 @@ constexpr PendingBuiltin kPending[] = {
     "GUISETSTATE",
     "GUISTARTGROUP",
     "GUISWITCH",
-    "HOTKEYSET",
     "HTTPSETPROXY",
     "INETGET",
     "INETGETSIZE",
@@ -156,7 +152,6 @@ constexpr PendingBuiltin kPending[] = {
     "RUN",
     "RUNASSET",
     "RUNWAIT",
-    "SEND",
     "SHUTDOWN",
     "SOUNDPLAY",
     "SOUNDSETWAVEVOLUME",

@@ -13,6 +13,14 @@ const std::string& BuiltinCall::scriptFullPath() const noexcept { return engine_
 
 void BuiltinCall::writeOutput(std::string_view text) { engine_.writeOutput(text); }
 
+EngineHost& BuiltinCall::host() noexcept { return engine_.host(); }
+HotkeyTable& BuiltinCall::hotkeys() noexcept { return engine_.hotkeys; }
+AdlibState& BuiltinCall::adlib() noexcept { return engine_.adlib; }
+
+bool BuiltinCall::userFunctionExists(std::string_view name) const noexcept {
+  return engine_.userFunctions.findFunction(name) != nullptr;
+}
+
 void BuiltinCall::trayIconHiddenChanged(bool hidden) { engine_.host().trayIconHiddenChanged(hidden); }
 
 int BuiltinCall::waitFor(const WaitCondition& condition, Variant& waitResult, int32_t defaultResult) {

@@ -14,7 +14,10 @@
 namespace wexlar {
 
 class Engine;
+class EngineHost;
+class HotkeyTable;
 class VariableScopes;
+struct AdlibState;
 struct ApplicationState;
 struct Options;
 struct WaitCondition;
@@ -79,6 +82,12 @@ class BuiltinCall {
   const std::string& scriptFullPath() const noexcept;
   void writeOutput(std::string_view text);
   void trayIconHiddenChanged(bool hidden);
+  // The shell (its main window receives the hotkeys), the hotkey table and
+  // the Adlib function's state.
+  EngineHost& host() noexcept;
+  HotkeyTable& hotkeys() noexcept;
+  AdlibState& adlib() noexcept;
+  bool userFunctionExists(std::string_view name) const noexcept;
 
   // Pumps messages and polls until `condition` ends the wait (the run loop
   // keeps servicing hotkeys, Adlib and GUI events meanwhile). `waitResult`
