@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <iostream>
 #include <string>
 
 #include "support/desktop_target.h"
@@ -122,6 +123,7 @@ TEST_F(NotepadKeys, ControlSendPutsExactlyTheTextIntoTheControl) {
   // Shifted characters after unshifted ones, at the default delays, several
   // times over: every character must arrive with its own shift state.
   const std::string typed = "World! Hello, World! AbC@$%&*()_:<>?~\"|";
+  const auto start = std::chrono::steady_clock::now();
   for (int round = 0; round < 3; ++round) {
     clear();
     const ScriptResult r = runScript("ConsoleWrite(ControlSend(\"Untitled - Notepad\", \"\", \"Edit1\", \"" +
@@ -132,6 +134,8 @@ TEST_F(NotepadKeys, ControlSendPutsExactlyTheTextIntoTheControl) {
     // The send has settled when ControlSend returns.
     EXPECT_EQ(controlText(edit_), typed + "+^#{}!") << "round " << round;
   }
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  std::cout << "[ measured ] ControlSend took " << ms / (3.0 * (typed.size() + 6)) << " ms a character\n";
 }
 
 TEST_F(NotepadKeys, ControlSendToAMissingWindowSendsNothing) {
