@@ -231,14 +231,20 @@ void KeySender::prepareModifiers(int shiftState) {
     if (has(key.held)) state_.modifiers &= ~key.pending;
 
   if (out_.hasTarget()) {
-    // Keys posted before are translated with the key state of their own
-    // time: the target takes them before the state changes for this key.
-    out_.settle();
     std::array<uint8_t, 256> keys{};
     out_.readKeyState(keys);
-    for (const ModifierKey& key : {kCtrlKey, kAltKey, kShiftKey, kWinKey})
-      if (!has(key.held)) keys[key.virtualKey] = 0;
-    out_.writeKeyState(keys);
+    bool changed = false;
+    for (const ModifierKey& key : {kCtrlKey, kAltKey, kShiftKey, kWinKey}) {
+      if (has(key.held) || keys[key.virtualKey] == 0) continue;
+      keys[key.virtualKey] = 0;
+      changed = true;
+    }
+    if (changed) {
+      // Keys posted before are translated with the key state of their own
+      // time: the target takes them before the state changes.
+      out_.settle();
+      out_.writeKeyState(keys);
+    }
     return;
   }
   // Lift modifiers the user (or a hotkey) still holds, so they do not combine
@@ -258,6 +264,7 @@ void KeySender::pressModifiers() {
     for (const ModifierKey& key : {kWinKey, kShiftKey, kCtrlKey, kAltKey})
       if (pending & key.pending) out_.inject(key.virtualKey, out_.scanCode(key.virtualKey), 0);
   } else {
+    out_.settle();
     std::array<uint8_t, 256> keys{};
     out_.readKeyState(keys);
     for (const ModifierKey& key : {kWinKey, kShiftKey, kCtrlKey, kAltKey})
