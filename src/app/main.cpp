@@ -9,6 +9,7 @@
 #include <new>
 
 #include "app/application.h"
+#include "app/inspect_switch.h"
 #include "engine/application_state.h"
 #include "engine/engine.h"
 #include "platform/os_version.h"
@@ -47,6 +48,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   std::set_new_handler(outOfMemory);
   // Scripts write standard output byte for byte: no LF to CR LF translation.
   _setmode(_fileno(stdout), _O_BINARY);
+  if (const auto inspected = wexlar::runInspectSwitch(commandLine ? commandLine : "")) return *inspected;
 
   wexlar::ApplicationState state;
   wexlar::ScriptLines lines;

@@ -13,15 +13,19 @@ std::span<const BuiltinDeclaration> mathBuiltins();         // builtins/math_bui
 std::span<const BuiltinDeclaration> optionBuiltins();       // engine/option_builtins.cpp
 std::span<const BuiltinDeclaration> fileInstallBuiltins();  // builtins/file_install.cpp
 std::span<const BuiltinDeclaration> windowBuiltins();       // win/window_builtins.cpp
+std::span<const BuiltinDeclaration> controlBuiltins();      // win/control_builtins.cpp
 std::span<const BuiltinDeclaration> registryBuiltins();     // builtins/registry_builtins.cpp
 std::span<const BuiltinDeclaration> driveBuiltins();        // builtins/drive_builtins.cpp
 std::span<const BuiltinDeclaration> keyBuiltins();          // win/key_builtins.cpp
 std::span<const BuiltinDeclaration> hotkeyBuiltins();       // win/hotkey_builtins.cpp
+std::span<const BuiltinDeclaration> dllBuiltins();          // builtins/dll_call.cpp
+std::span<const BuiltinDeclaration> internetBuiltins();     // builtins/internet_builtins.cpp
 
 using BuiltinFamily = std::span<const BuiltinDeclaration> (*)();
 inline constexpr BuiltinFamily kBuiltinFamilies[] = {
     &coreBuiltins, &stringBuiltins, &mathBuiltins, &optionBuiltins, &fileInstallBuiltins,
-    &windowBuiltins, &registryBuiltins, &driveBuiltins, &keyBuiltins, &hotkeyBuiltins,
+    &windowBuiltins, &controlBuiltins, &registryBuiltins, &driveBuiltins, &dllBuiltins,
+    &internetBuiltins, &keyBuiltins, &hotkeyBuiltins,
 };
 
 // The names whose family is not built yet (builtins/pending_builtins.cpp).

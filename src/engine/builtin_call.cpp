@@ -9,6 +9,7 @@ Options& BuiltinCall::options() noexcept { return engine_.options; }
 VariableScopes& BuiltinCall::variables() noexcept { return engine_.variables; }
 ApplicationState& BuiltinCall::app() noexcept { return engine_.app; }
 WindowSearchState& BuiltinCall::search() noexcept { return engine_.search; }
+InternetState& BuiltinCall::internet() noexcept { return engine_.internet; }
 const std::string& BuiltinCall::scriptFullPath() const noexcept { return engine_.scriptFullPath; }
 
 void BuiltinCall::writeOutput(std::string_view text) { engine_.writeOutput(text); }

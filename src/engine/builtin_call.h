@@ -16,6 +16,7 @@ namespace wexlar {
 class Engine;
 class EngineHost;
 class HotkeyTable;
+class InternetState;
 class VariableScopes;
 struct AdlibState;
 struct ApplicationState;
@@ -78,6 +79,7 @@ class BuiltinCall {
   VariableScopes& variables() noexcept;
   ApplicationState& app() noexcept;
   WindowSearchState& search() noexcept;
+  InternetState& internet() noexcept;
   // The running executable's full path (@ScriptFullPath).
   const std::string& scriptFullPath() const noexcept;
   void writeOutput(std::string_view text);

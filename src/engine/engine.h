@@ -20,6 +20,7 @@
 #include "engine/async_functions.h"
 #include "engine/builtin_table.h"
 #include "engine/engine_host.h"
+#include "engine/internet_state.h"
 #include "engine/options.h"
 #include "engine/user_functions.h"
 #include "engine/wait_condition.h"
@@ -147,7 +148,7 @@ class Engine : public ErrorReporter {
   AdlibState adlib;
   bool adlibRunning = false;
   bool guiEventRunning = false;
-  bool inetGetActive = false;
+  InternetState internet;
 
   // Lines executed so far (the timing harness reads it).
   uint64_t linesExecuted = 0;

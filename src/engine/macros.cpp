@@ -236,17 +236,6 @@ std::tm localNow() {
 
 void setText(Variant& out, const std::string& text) { out.setString(text); }
 
-// Bytes received by the background download. The counter belongs to the
-// download machinery; until an engine carries one no download can run, and
-// the count is 0.
-template <typename E>
-int32_t downloadBytesRead(const E& engine) {
-  if constexpr (requires { engine.inetGetBytesRead; })
-    return static_cast<int32_t>(engine.inetGetBytesRead);
-  else
-    return 0;
-}
-
 void computeMacro(Engine& engine, int id, Variant& out) {
   switch (id) {
     case kError: out.setInt32(engine.errorCode); return;
@@ -345,8 +334,8 @@ void computeMacro(Engine& engine, int id, Variant& out) {
     case kLogonDomain: setText(out, environmentText("USERDOMAIN")); return;
     case kLogonDnsDomain: setText(out, environmentText("USERDNSDOMAIN")); return;
 
-    case kInetGetBytesRead: out.setInt32(downloadBytesRead(engine)); return;
-    case kInetGetActive: out.setInt32(engine.inetGetActive ? 1 : 0); return;
+    case kInetGetBytesRead: out.setInt32(engine.internet.progress->bytesRead); return;
+    case kInetGetActive: out.setInt32(engine.internet.downloading() ? 1 : 0); return;
 
     default:
       if (id >= kSwHide && id <= kSwShowNormal) out.setInt32(kShowStates[id - kSwHide]);

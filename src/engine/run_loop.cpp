@@ -164,7 +164,7 @@ int Engine::callFunctionByName(std::string_view name, bool restoreError, bool& f
 
 void Engine::runExitSequence() {
   app.exiting = true;
-  while (inetGetActive) Sleep(10);
+  internet.stopDownload();  // a background download ends with the program
   host_->destroyScriptWindows();
   if (quitReceived) return;
 

@@ -15,6 +15,14 @@ bool answersMessages(HWND window) noexcept {
   return isOwnThreadWindow(window) || !isWindowHung(window);
 }
 
+bool sendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer) noexcept {
+  DWORD_PTR result = 0;
+  const bool answered =
+      SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kHungTimeoutMs, &result) != 0;
+  answer = answered ? static_cast<LRESULT>(result) : 0;
+  return answered;
+}
+
 namespace {
 
 // Sizes the buffer, lets `read` fill it, and views what was read.

@@ -40,6 +40,10 @@ bool isOwnThreadWindow(HWND window) noexcept;
 // another that answers the hung test.
 bool answersMessages(HWND window) noexcept;
 
+// Sends a message and waits for the answer no longer than the hung time-out;
+// false when the window did not answer (`answer` is then 0).
+bool sendBounded(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& answer) noexcept;
+
 // GetWindowTextA / GetClassNameA into `buffer` sized to `capacity` characters
 // plus a terminator; the view is into the buffer.
 std::string_view readWindowTitle(HWND window, std::string& buffer, int capacity);

@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
         MacroCase{"DESKTOPDEPTH", "1", [](const std::string& s) { return s == "8" || s == "16" || s == "24" || s == "32"; }},
         MacroCase{"DESKTOPREFRESH", "1", number(0, 1000)},
         MacroCase{"COMPILED", "1", exactly("1")},
-        MacroCase{"INETGETBYTESREAD", "1", exactly("0")},
+        MacroCase{"INETGETBYTESREAD", "1", exactly("-1")},  // no download yet
         MacroCase{"INETGETACTIVE", "1", exactly("0")}),
     caseName);
 

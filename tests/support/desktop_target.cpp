@@ -4,6 +4,8 @@
 #include <fstream>
 #include <thread>
 
+#include "fixtures/target_controls.h"
+
 namespace wexlar::testing {
 
 TemporaryFile::TemporaryFile() {
@@ -97,6 +99,32 @@ long long TargetProgram::eventTicks(std::string_view name) const {
     if (line.size() > name.size() && line.starts_with(name) && line[name.size()] == ' ')
       return std::stoll(line.substr(name.size() + 1));
   return 0;
+}
+
+std::map<std::string, std::string> TargetProgram::controlState(HWND window) const {
+  DWORD_PTR answer = 0;
+  std::map<std::string, std::string> state;
+  if (!SendMessageTimeoutA(window, target::kReportStateMessage, 0, 0, SMTO_ABORTIFHUNG, 10000, &answer) || answer != 1)
+    return state;
+  for (const std::string& line : events()) {
+    if (!line.starts_with("state ")) continue;
+    const std::size_t blank = line.find(' ', 6);
+    if (blank == std::string::npos) continue;
+    state[line.substr(6, blank - 6)] = line.substr(blank + 1);
+  }
+  return state;
+}
+
+std::string TargetProgram::waitForState(HWND window, const std::string& name, const std::string& value,
+                                        std::chrono::milliseconds timeout) const {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  std::string seen;
+  do {
+    seen = controlState(window)[name];
+    if (seen == value) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return seen;
 }
 
 std::string testProgramFolder() {

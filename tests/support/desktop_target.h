@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,13 @@ class TargetProgram {
   bool waitForEvent(std::string_view event, std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
   // The counter value of the event `name` ("creating", "created"), or 0.
   long long eventTicks(std::string_view name) const;
+  // Asks the target (started with /controls) to report its controls' state
+  // and gives the newest value of each "state NAME VALUE" line by NAME.
+  std::map<std::string, std::string> controlState(HWND window) const;
+  // Asks for the state until `name` has `value` (up to `timeout`), for effects
+  // that reach the target by posted messages; gives the last value seen.
+  std::string waitForState(HWND window, const std::string& name, const std::string& value,
+                           std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
 
  private:
   TemporaryFile report_;
