@@ -16,6 +16,8 @@ std::span<const BuiltinDeclaration> windowBuiltins();       // win/window_builti
 std::span<const BuiltinDeclaration> controlBuiltins();      // win/control_builtins.cpp
 std::span<const BuiltinDeclaration> registryBuiltins();     // builtins/registry_builtins.cpp
 std::span<const BuiltinDeclaration> driveBuiltins();        // builtins/drive_builtins.cpp
+std::span<const BuiltinDeclaration> keyBuiltins();          // win/key_builtins.cpp
+std::span<const BuiltinDeclaration> hotkeyBuiltins();       // win/hotkey_builtins.cpp
 std::span<const BuiltinDeclaration> dllBuiltins();          // builtins/dll_call.cpp
 std::span<const BuiltinDeclaration> internetBuiltins();     // builtins/internet_builtins.cpp
 std::span<const BuiltinDeclaration> mouseBuiltins();        // win/mouse_builtins.cpp
@@ -52,6 +54,8 @@ inline constexpr BuiltinFamily kBuiltinFamilies[] = {
     &fileShortcutBuiltins,
     &processBuiltins,
     &systemBuiltins,
+    &keyBuiltins,
+    &hotkeyBuiltins,
 };
 
 // The names whose family is not built yet (builtins/pending_builtins.cpp).

@@ -8,11 +8,6 @@ namespace wexlar {
 namespace {
 
 constexpr PendingBuiltin kPending[] = {
-    "ADLIBDISABLE",
-    "ADLIBENABLE",
-    "CONTROLSEND",
-    "HOTKEYSET",
-    "SEND",
 };
 
 }  // namespace

@@ -16,9 +16,15 @@ const std::string& BuiltinCall::scriptFullPath() const noexcept { return engine_
 void BuiltinCall::writeOutput(std::string_view text) { engine_.writeOutput(text); }
 
 HWND__* BuiltinCall::mainWindow() noexcept { return engine_.host().mainWindow(); }
+EngineHost& BuiltinCall::host() noexcept { return engine_.host(); }
+HotkeyTable& BuiltinCall::hotkeys() noexcept { return engine_.hotkeys; }
+AdlibState& BuiltinCall::adlib() noexcept { return engine_.adlib; }
+
+bool BuiltinCall::userFunctionExists(std::string_view name) const noexcept {
+  return engine_.userFunctions.findFunction(name) != nullptr;
+}
 
 void BuiltinCall::trayIconHiddenChanged(bool hidden) { engine_.host().trayIconHiddenChanged(hidden); }
-
 
 std::string BuiltinCall::systemErrorText(long code) { return Engine::systemErrorText(code); }
 

@@ -16,9 +16,12 @@ struct HWND__;  // the window handle type of the system headers
 namespace wexlar {
 
 class Engine;
+class EngineHost;
+class HotkeyTable;
 class InternetState;
 class FileHandleTable;
 class VariableScopes;
+struct AdlibState;
 struct ApplicationState;
 struct Options;
 struct WaitCondition;
@@ -91,6 +94,12 @@ class BuiltinCall {
   HWND__* mainWindow() noexcept;
   // The system's message for an error code (-1: the thread's last error).
   static std::string systemErrorText(long code);
+  // The shell (its main window receives the hotkeys), the hotkey table and
+  // the Adlib function's state.
+  EngineHost& host() noexcept;
+  HotkeyTable& hotkeys() noexcept;
+  AdlibState& adlib() noexcept;
+  bool userFunctionExists(std::string_view name) const noexcept;
 
   // Pumps messages and polls until `condition` ends the wait (the run loop
   // keeps servicing hotkeys, Adlib and GUI events meanwhile). `waitResult`

@@ -17,6 +17,7 @@
 #include "core/variant.h"
 #include "core/variant_list.h"
 #include "engine/application_state.h"
+#include "engine/async_functions.h"
 #include "engine/builtin_table.h"
 #include "engine/engine_host.h"
 #include "engine/internet_state.h"
@@ -145,6 +146,8 @@ class Engine : public ErrorReporter {
   std::string scriptFullPath, scriptName, scriptDir;
 
   int32_t hotkeyReadPos = 0;
+  HotkeyTable hotkeys;
+  AdlibState adlib;
   bool adlibRunning = false;
   bool guiEventRunning = false;
   InternetState internet;

@@ -84,16 +84,18 @@ int Engine::run(int startLine) {
 }
 
 bool Engine::poll() {
-  // 1. One queued hotkey: no hotkey is registered yet, so the id is dropped.
-  if (app.hotkeyWritePos != hotkeyReadPos)
-    hotkeyReadPos = (hotkeyReadPos + 1) % ApplicationState::kHotkeyRingSize;
+  // 1. One queued hotkey.
+  if (app.hotkeyWritePos != hotkeyReadPos && pollHotkeys(*this)) return true;
   // 2. Pause.
   if (app.paused) {
     Sleep(10);
     return true;
   }
+  // 3. The Adlib function, when due.
+  if (adlib.enabled && pollAdlib(*this)) return true;
+  // 4. GUI OnEvent functions.
   pollGuiEvents();
-  // 3. The wait in progress, if any.
+  // 5. The wait in progress, if any.
   return state != kStateRunning && pollWait();
 }
 

@@ -1,0 +1,81 @@
+#include "engine/async_functions.h"
+
+#include "engine/engine.h"
+
+namespace wexlar {
+
+HotkeyTable::~HotkeyTable() {
+  for (int id = 0; id < kSlots; ++id) unbind(id);
+}
+
+int HotkeyTable::find(int32_t keyCode) const noexcept {
+  for (int id = 0; id < kSlots; ++id)
+    if (slots_[static_cast<size_t>(id)] && slots_[static_cast<size_t>(id)]->keyCode == keyCode) return id;
+  return -1;
+}
+
+int HotkeyTable::freeSlot() const noexcept {
+  for (int id = 0; id < kSlots; ++id)
+    if (!slots_[static_cast<size_t>(id)]) return id;
+  return -1;
+}
+
+bool HotkeyTable::bind(int id, HWND window, HotkeyEntry entry, UINT modifiers, UINT virtualKey) {
+  // Every hotkey of one table belongs to the window of its first binding.
+  if (!window_) window_ = window;
+  if (!RegisterHotKey(window_, id, modifiers, virtualKey)) return false;
+  slot(id) = std::move(entry);
+  return true;
+}
+
+void HotkeyTable::unbind(int id) {
+  if (!slot(id)) return;
+  UnregisterHotKey(window_, id);
+  slot(id).reset();
+}
+
+namespace {
+
+// Runs `name` as the poll's own call: a fresh scope, @error and the run state
+// put back afterwards unless the function stopped the script.
+bool runBetweenStatements(Engine& engine, const std::string& name) {
+  const int32_t savedState = engine.state;
+  engine.state = kStateRunning;
+  bool found = false;
+  engine.callFunctionByName(name, true, found);
+  if (engine.state == kStateStopping) return true;
+  engine.state = savedState;
+  return false;
+}
+
+}  // namespace
+
+bool pollHotkeys(Engine& engine) {
+  ApplicationState& app = engine.app;
+  if (engine.hotkeyReadPos == app.hotkeyWritePos) return false;
+  const int32_t id = app.hotkeyRing[static_cast<size_t>(engine.hotkeyReadPos)];
+  engine.hotkeyReadPos = (engine.hotkeyReadPos + 1) % ApplicationState::kHotkeyRingSize;
+  if (id < 0 || id >= HotkeyTable::kSlots) return false;
+  const std::optional<HotkeyEntry>& entry = engine.hotkeys.slot(id);
+  if (!entry) return false;  // unbound since the press
+  // A copy: the function may rebind its own key.
+  const std::string name = entry->functionName;
+  runBetweenStatements(engine, name);
+  return true;
+}
+
+bool pollAdlib(Engine& engine) {
+  AdlibState& adlib = engine.adlib;
+  if (!adlib.enabled || engine.adlibRunning) return false;
+  if (Engine::elapsedMs(adlib.lastCall) < adlib.intervalMs) return false;
+  // Timed from the start of the call, so a function that outlasts its period
+  // runs again at the first poll after it returns.
+  adlib.lastCall = Engine::tickNow();
+  const std::string name = adlib.functionName;
+  engine.adlibRunning = true;
+  const bool stopped = runBetweenStatements(engine, name);
+  engine.adlibRunning = false;
+  return stopped;
+}
+
+}  // namespace wexlar
