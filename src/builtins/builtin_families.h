@@ -58,9 +58,4 @@ inline constexpr BuiltinFamily kBuiltinFamilies[] = {
     &hotkeyBuiltins,
 };
 
-// The names whose family is not built yet (builtins/pending_builtins.cpp).
-// Every name of the table is either declared by exactly one family or listed
-// here.
-std::span<const PendingBuiltin> pendingBuiltins();
-
 }  // namespace wexlar

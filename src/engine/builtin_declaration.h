@@ -34,13 +34,4 @@ struct BuiltinDeclaration {
   }
 };
 
-// A name that has no handler yet: calling it raises the "not available"
-// script error. Checked like a declaration.
-struct PendingBuiltin {
-  int index;
-  consteval PendingBuiltin(const char* upperName) : index(findBuiltin(upperName)) {
-    if (index < 0) throw "not a built-in name";
-  }
-};
-
 }  // namespace wexlar

@@ -1,5 +1,5 @@
 // The built-in table is declared once: every name of the table is bound by
-// exactly one family, or listed as not built yet, and never both.
+// exactly one family.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,9 +11,8 @@
 namespace wexlar {
 namespace {
 
-TEST(BuiltinTable, EveryNameIsBoundOnceOrPending) {
+TEST(BuiltinTable, EveryNameIsBoundOnce) {
   std::array<int, kBuiltinCount> declared{};
-  std::array<int, kBuiltinCount> pending{};
   for (BuiltinFamily family : kBuiltinFamilies)
     for (const BuiltinDeclaration& declaration : family()) {
       ASSERT_GE(declaration.index, 0);
@@ -21,13 +20,11 @@ TEST(BuiltinTable, EveryNameIsBoundOnceOrPending) {
       EXPECT_NE(declaration.handler, nullptr) << builtinNames()[declaration.index].name;
       ++declared[static_cast<size_t>(declaration.index)];
     }
-  for (const PendingBuiltin& name : pendingBuiltins()) ++pending[static_cast<size_t>(name.index)];
 
   for (int i = 0; i < kBuiltinCount; ++i) {
     const std::string name = builtinNames()[static_cast<size_t>(i)].name;
-    EXPECT_EQ(declared[static_cast<size_t>(i)] + pending[static_cast<size_t>(i)], 1)
-        << name << ": declared " << declared[static_cast<size_t>(i)] << " times, pending "
-        << pending[static_cast<size_t>(i)] << " times";
+    EXPECT_EQ(declared[static_cast<size_t>(i)], 1)
+        << name << ": declared " << declared[static_cast<size_t>(i)] << " times";
   }
 }
 
@@ -40,8 +37,6 @@ TEST(BuiltinTable, RowsCarryTheirDeclarations) {
       EXPECT_EQ(entry.handler, declaration.handler) << entry.name;
       EXPECT_EQ(entry.inspectsOnly, declaration.flags == BuiltinFlags::InspectsOnly) << entry.name;
     }
-  for (const PendingBuiltin& name : pendingBuiltins())
-    EXPECT_EQ(table[static_cast<size_t>(name.index)].handler, nullptr) << table[static_cast<size_t>(name.index)].name;
   // The shape queries borrow an array argument instead of copying it.
   for (const char* name : {"UBOUND", "VARTYPE", "ISARRAY"})
     EXPECT_TRUE(table[static_cast<size_t>(findBuiltin(name))].inspectsOnly) << name;
@@ -52,7 +47,7 @@ TEST(BuiltinTable, RowsCarryTheirDeclarations) {
 // A declaration is checked against the name table when it is compiled:
 // these hold at compile time, and a misspelt name would not compile.
 static_assert(BuiltinDeclaration("ABS", nullptr).index == 0);
-static_assert(PendingBuiltin("WINWAIT").index == findBuiltin("WINWAIT"));
+static_assert(BuiltinDeclaration("WINWAIT", nullptr).index == findBuiltin("WINWAIT"));
 
 }  // namespace
 }  // namespace wexlar
