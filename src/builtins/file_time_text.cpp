@@ -3,31 +3,19 @@
 
 #include <cstdio>
 
+#include "core/leading_digits.h"
+
 namespace wexlar {
-
-namespace {
-
-// The leading decimal digits of `field` (0 when there are none).
-int decimalValue(std::string_view field) {
-  int value = 0;
-  for (char c : field) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-}  // namespace
 
 std::optional<CivilTime> parseTimeText(std::string_view text, const CivilTime& fallback) {
   if (text.size() < 4) return std::nullopt;
   CivilTime time = fallback;
-  time.year = decimalValue(text.substr(0, 4));
+  time.year = leadingDigitsValue(text.substr(0, 4));
   int* const later[] = {&time.month, &time.day, &time.hour, &time.minute, &time.second};
   std::size_t at = 4;
   for (int* field : later) {
     if (text.size() - at < 2) break;
-    *field = decimalValue(text.substr(at, 2));
+    *field = leadingDigitsValue(text.substr(at, 2));
     at += 2;
   }
   return time;

@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "core/leading_digits.h"
+
 namespace wexlar::gui {
 
 namespace {
@@ -176,44 +178,30 @@ bool EventQueue::take(GuiEvent& out) {
   return true;
 }
 
-namespace {
-
-// The leading decimal digits of `field` (none: 0).
-int leadingNumber(std::string_view field) noexcept {
-  int value = 0;
-  for (char c : field) {
-    if (c < '0' || c > '9') break;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-}  // namespace
-
 void applyDateText(std::string_view text, bool withDate, DateFields& fields) noexcept {
   if (text.size() < 4) return;
   size_t pos = 0;
   const auto remaining = [&] { return text.size() - pos; };
   if (withDate) {
-    fields.year = leadingNumber(text.substr(0, 4));
+    fields.year = leadingDigitsValue(text.substr(0, 4));
     pos = 4;
     if (remaining() >= 3) {
-      fields.month = leadingNumber(text.substr(pos + 1, 2));
+      fields.month = leadingDigitsValue(text.substr(pos + 1, 2));
       pos += 3;
       if (remaining() >= 3) {
-        fields.day = leadingNumber(text.substr(pos + 1, 2));
+        fields.day = leadingDigitsValue(text.substr(pos + 1, 2));
         pos += 3;
         if (remaining() > 0) ++pos;
       }
     }
   }
   if (remaining() >= 2) {
-    fields.hour = leadingNumber(text.substr(pos, 2));
+    fields.hour = leadingDigitsValue(text.substr(pos, 2));
     pos += 2;
     if (remaining() >= 3) {
-      fields.minute = leadingNumber(text.substr(pos + 1, 2));
+      fields.minute = leadingDigitsValue(text.substr(pos + 1, 2));
       pos += 3;
-      if (remaining() >= 3) fields.second = leadingNumber(text.substr(pos + 1, 2));
+      if (remaining() >= 3) fields.second = leadingDigitsValue(text.substr(pos + 1, 2));
     }
   }
 }
