@@ -1,11 +1,12 @@
 // HotKeySet's key texts and slot table, and the Adlib function's period
-// during Sleep and a window wait, run in-process (hotkeys registered for the
+// during Sleep, a window wait and RunWait, run in-process (hotkeys registered for the
 // thread, no window needed). Every key registered is unbound by the script or
 // when its engine goes.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "support/desktop_target.h"
 #include "support/script_harness.h"
 
 namespace wexlar {
@@ -85,6 +86,29 @@ ConsoleWrite($sleeping & " " & $waiting & " " & ($n - $disabled)))");
   EXPECT_GE(waiting, 6) << result;
   EXPECT_LE(waiting, 11) << result;
   EXPECT_EQ(afterDisable, 0) << result;
+}
+
+TEST(Adlib, KeepsItsPeriodDuringRunWait) {
+  // The target closes itself a second after it starts; the script counts the
+  // Adlib calls over the whole RunWait, however long the start takes.
+  const std::string target = testing::testProgramFolder() + "\\wexlar-target.exe";
+  const std::string result = output(R"(Global $n = 0
+Func tick()
+  $n = $n + 1
+EndFunc
+AdlibEnable("tick", 100)
+$start = TimerInit()
+$code = RunWait('")" + target + R"(" /closeafter:1000')
+$elapsed = TimerDiff($start)
+AdlibDisable()
+ConsoleWrite($n & " " & Round($elapsed) & " " & $code))");
+  int calls = -1, elapsed = -1, code = -1;
+  ASSERT_EQ(sscanf(result.c_str(), "%d %d %d", &calls, &elapsed, &code), 3) << result;
+  EXPECT_EQ(code, 0) << result;
+  EXPECT_GE(elapsed, 1000) << result;
+  // One call a period; a loaded machine may lose some, never gain.
+  EXPECT_GE(calls, elapsed * 6 / 1000) << result;
+  EXPECT_LE(calls, elapsed / 100 + 1) << result;
 }
 
 TEST(Adlib, DefaultPeriodAndNoReentry) {

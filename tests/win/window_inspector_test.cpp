@@ -84,14 +84,18 @@ TEST(WindowInspector, NotepadEditAndStatusBar) {
   DesktopProcess notepad("notepad.exe");
   HWND window = notepad.waitForWindow("Notepad");
   ASSERT_NE(window, nullptr);
-  SendMessageA(FindWindowExA(window, nullptr, "Edit", nullptr), WM_SETTEXT, 0,
-               reinterpret_cast<LPARAM>("inspected \"quoted\" text"));
-  // The title comes a moment after the window.
+  // The title comes a moment after the window, and notepad empties its edit
+  // as it takes the title: the text goes in once the title is there.
   std::optional<std::string> described;
   for (int turn = 0; turn < 500 && !described; ++turn) {
     described = describeWindowControls("Untitled - Notepad", "");
     if (!described) Sleep(20);
   }
+  ASSERT_TRUE(described.has_value());
+  HWND editControl = FindWindowExA(window, nullptr, "Edit", nullptr);
+  ASSERT_NE(editControl, nullptr);
+  SendMessageA(editControl, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("inspected \"quoted\" text"));
+  described = describeWindowControls("Untitled - Notepad", "");
   ASSERT_TRUE(described.has_value());
   const json info = json::parse(*described);
   EXPECT_EQ(info["class"], "Notepad");
