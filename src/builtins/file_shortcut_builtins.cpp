@@ -12,6 +12,7 @@
 #include "core/array_ops.h"
 #include "platform/ascii.h"
 #include "platform/com_ptr.h"
+#include "win/key_syntax.h"
 
 namespace wexlar {
 
@@ -59,48 +60,6 @@ ComPtr<IPersistFile> persistFileOf(IShellLinkA& link) {
   return file;
 }
 
-// The hot key a shortcut gets for a hotkey text: modifiers "!" "#" "+" "^",
-// then one character, or a function key written {F1} to {F24}. The shortcut
-// always holds Ctrl and Alt, and Shift when the text asks for it. A plain
-// letter (no Ctrl or Alt) is a hotkey only with Win; nullopt when invalid.
-std::optional<WORD> shortcutHotkey(std::string_view text) {
-  bool alt = false, ctrl = false, shift = false, win = false;
-  std::size_t at = 0;
-  for (; at < text.size(); ++at) {
-    const char c = text[at];
-    if (c == '!') alt = true;
-    else if (c == '^') ctrl = true;
-    else if (c == '+') shift = true;
-    else if (c == '#') win = true;
-    else break;
-  }
-  if (at == text.size()) return std::nullopt;
-  int key = 0;
-  if (text[at] == '{') {
-    const std::size_t close = text.find('}', at);
-    if (close == std::string_view::npos) return std::nullopt;
-    const std::string name = upperCopy(text.substr(at + 1, close - at - 1));
-    int number = 0;
-    if (name.size() < 2 || name.size() > 3 || name[0] != 'F') return std::nullopt;
-    for (char c : name.substr(1)) {
-      if (c < '0' || c > '9') return std::nullopt;
-      number = number * 10 + (c - '0');
-    }
-    if (number < 1 || number > 24) return std::nullopt;
-    key = VK_F1 + number - 1;
-  } else {
-    const SHORT scan = VkKeyScanA(text[at]);
-    if (scan == -1) return std::nullopt;
-    key = LOBYTE(scan);
-    shift = shift || (HIBYTE(scan) & 1);
-    ctrl = ctrl || (HIBYTE(scan) & 2);
-    alt = alt || (HIBYTE(scan) & 4);
-  }
-  if (key >= 'A' && key <= 'Z' && !ctrl && !alt && !win) return std::nullopt;
-  const BYTE modifiers = HOTKEYF_CONTROL | HOTKEYF_ALT | (shift ? HOTKEYF_SHIFT : 0);
-  return MAKEWORD(key, modifiers);
-}
-
 int fileCreateShortcut(BuiltinCall& call) {
   const ComScope com;
   ComPtr<IShellLinkA> link = newShellLink();
@@ -112,7 +71,8 @@ int fileCreateShortcut(BuiltinCall& call) {
   if (args.has(4)) link->SetDescription(args[4].c_str());
   if (args.has(5)) link->SetIconLocation(args[5].c_str(), 0);
   if (args.has(6) && !args[6].toText().empty()) {
-    if (const std::optional<WORD> hotkey = shortcutHotkey(args[6].toText())) link->SetHotkey(*hotkey);
+    if (const std::optional<uint16_t> hotkey = parseShortcutHotkey(args[6].toText(), &VkKeyScanA))
+      link->SetHotkey(*hotkey);
   }
   if (args.has(7)) link->SetIconLocation(args.textOr(5, "").data(), args[7].toInt32());
   if (args.has(8)) link->SetShowCmd(args[8].toInt32());

@@ -69,4 +69,13 @@ std::optional<Hotkey> parseHotkey(std::string_view text, CharacterKeyLookup look
   return hotkey;
 }
 
+std::optional<uint16_t> parseShortcutHotkey(std::string_view text, CharacterKeyLookup lookup) noexcept {
+  const std::optional<Hotkey> hotkey = parseHotkey(text, lookup);
+  if (!hotkey) return std::nullopt;
+  // The shell's HOTKEYF_SHIFT, HOTKEYF_CONTROL and HOTKEYF_ALT.
+  constexpr uint16_t kShift = 0x01, kControl = 0x02, kAlt = 0x04;
+  const uint16_t modifiers = kControl | kAlt | ((hotkey->modifiers & kHotkeyShift) ? kShift : 0);
+  return static_cast<uint16_t>(modifiers << 8 | hotkey->virtualKey);
+}
+
 }  // namespace wexlar

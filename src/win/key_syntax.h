@@ -42,4 +42,10 @@ struct Hotkey {
 // a special name, or a letter without Ctrl, Alt or Win.
 std::optional<Hotkey> parseHotkey(std::string_view text, CharacterKeyLookup lookup) noexcept;
 
+// The hot key a shell shortcut stores for a hotkey text, as IShellLink's
+// SetHotkey takes it: the virtual key in the low byte, the HOTKEYF_ bits in
+// the high byte. A shortcut always holds Ctrl and Alt, and Shift when the
+// text asks for it; Win cannot be stored. Empty when the text is no hotkey.
+std::optional<uint16_t> parseShortcutHotkey(std::string_view text, CharacterKeyLookup lookup) noexcept;
+
 }  // namespace wexlar

@@ -196,5 +196,49 @@ TEST_F(FileInfoScript, ShortcutsRoundTrip) {
   CoUninitialize();
 }
 
+// The hot key stored in a shortcut file, read through the shell link; -1
+// when the file cannot be loaded.
+int storedHotkey(const std::string& lnk) {
+  int result = -1;
+  if (FAILED(CoInitialize(nullptr))) return result;
+  {
+    ComPtr<IShellLinkA> link;
+    ComPtr<IPersistFile> file;
+    const std::wstring wide(lnk.begin(), lnk.end());
+    WORD hotkey = 0;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                   reinterpret_cast<void**>(link.receive()))) &&
+        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.receive()))) &&
+        SUCCEEDED(file->Load(wide.c_str(), STGM_READ)) && SUCCEEDED(link->GetHotkey(&hotkey))) {
+      result = hotkey;
+    }
+  }
+  CoUninitialize();
+  return result;
+}
+
+TEST_F(FileInfoScript, ShortcutHotkeyNamesKeysLikeSend) {
+  const struct {
+    const char* hotkey;
+    int stored;  // 0: the shortcut has no hot key
+  } cases[] = {
+      {"+{F12}", MAKEWORD(VK_F12, HOTKEYF_CONTROL | HOTKEYF_ALT | HOTKEYF_SHIFT)},
+      {"^{Home}", MAKEWORD(VK_HOME, HOTKEYF_CONTROL | HOTKEYF_ALT)},
+      {"!{numpad7}", MAKEWORD(VK_NUMPAD7, HOTKEYF_CONTROL | HOTKEYF_ALT)},
+      {"{ENTER}", MAKEWORD(VK_RETURN, HOTKEYF_CONTROL | HOTKEYF_ALT)},
+      {"#^+m", MAKEWORD('M', HOTKEYF_CONTROL | HOTKEYF_ALT | HOTKEYF_SHIFT)},
+      {"m", 0},
+      {"{F13}", 0},
+      {"{NUMPADENTER}", 0},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const std::string name = "key" + std::to_string(i);
+    const ScriptResult r = run("ConsoleWrite(FileCreateShortcut(@SystemDir & \"\\notepad.exe\", $d & \"\\" + name +
+                               "\", \"\", \"\", \"\", \"\", \"" + cases[i].hotkey + "\"))");
+    EXPECT_EQ(r.output, "1") << cases[i].hotkey;
+    EXPECT_EQ(storedHotkey(path(name + ".lnk")), cases[i].stored) << cases[i].hotkey;
+  }
+}
+
 }  // namespace
 }  // namespace wexlar

@@ -141,5 +141,29 @@ ConsoleWrite($calls & " " & $nested & " " & @error))");
   EXPECT_EQ(error, 0) << result;
 }
 
+TEST(Adlib, WaitsOutAMessageBoxThenKeepsItsPeriod) {
+  // One line reads the counter, shows a box that times out after a second,
+  // and reads the counter again: no script code may run while the box is up.
+  const std::string result = output(R"(Global $n = 0
+Func tick()
+  $n = $n + 1
+EndFunc
+AdlibEnable("tick", 100)
+Sleep(400)
+$box = $n & " " & MsgBox(0, "Box Adlib", "While the box is up", 1) & " " & $n
+$start = $n
+Sleep(1000)
+AdlibDisable()
+ConsoleWrite($box & " " & ($n - $start)))");
+  int before = -1, box = 0, after = -1, resumed = -1;
+  ASSERT_EQ(sscanf(result.c_str(), "%d %d %d %d", &before, &box, &after, &resumed), 4) << result;
+  EXPECT_GE(before, 1) << result;
+  EXPECT_EQ(box, -1) << result;  // the box timed out
+  EXPECT_EQ(after, before) << result;
+  // Ten periods in the second after the box; a loaded machine may lose some.
+  EXPECT_GE(resumed, 6) << result;
+  EXPECT_LE(resumed, 11) << result;
+}
+
 }  // namespace
 }  // namespace wexlar

@@ -76,6 +76,30 @@ TEST(HotkeyText, ValidityKeyAndModifiers) {
   }
 }
 
+struct ShortcutHotkeyCase {
+  const char* text;
+  std::optional<int> word;  // key + 256 * (Shift 1 | Ctrl 2 | Alt 4)
+};
+
+TEST(HotkeyText, ShortcutHotkeyAlwaysHoldsCtrlAndAlt) {
+  const ShortcutHotkeyCase cases[] = {
+      {"^!n", 'N' + 0x600},       {"#n", 'N' + 0x600},        {"+^n", 'N' + 0x700},
+      {"1", '1' + 0x600},         {"@", '2' + 0x700},         {"{F5}", 116 + 0x600},
+      {"+{F12}", 123 + 0x700},    {"{ENTER}", 13 + 0x600},    {"^{Home}", 36 + 0x600},
+      {"!{NUMPAD7}", 103 + 0x600}, {"{BROWSER_FAVORTIES}", 171 + 0x600},
+      {"n", std::nullopt},        {"+n", std::nullopt},       {"{F13}", std::nullopt},
+      {"{ALT}", std::nullopt},    {"{nope}", std::nullopt},   {"{F5", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const ShortcutHotkeyCase& c : cases) {
+    const std::optional<uint16_t> word = parseShortcutHotkey(c.text, &usLayout);
+    ASSERT_EQ(word.has_value(), c.word.has_value()) << c.text;
+    if (word) {
+      EXPECT_EQ(*word, *c.word) << c.text;
+    }
+  }
+}
+
 TEST(KeyNames, LookupIgnoresCaseAndKeepsTableOrder) {
   EXPECT_EQ(keyNameTable().size(), 93u);
   EXPECT_EQ(keyNameTable().front().name, "ALT");
