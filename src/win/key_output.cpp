@@ -34,6 +34,10 @@ void Win32KeyOutput::post(uint32_t message, uint8_t virtualKey, uint32_t lParam)
 
 void Win32KeyOutput::typeCharacter(char c) {
   if (target_) {
+    // The target makes the characters of the keys posted before when it
+    // translates them, at the end of its queue: it must have translated them
+    // all before this character joins the queue, or it would come first.
+    settle();
     if (PostMessageA(target_, WM_CHAR, static_cast<unsigned char>(c), 1)) ++posted_;
     return;
   }

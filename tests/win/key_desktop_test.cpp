@@ -121,13 +121,14 @@ Send("{CAPSLOCK on}ab{CAPSLOCK off}cd"))");
 
 TEST_F(NotepadKeys, ControlSendPutsExactlyTheTextIntoTheControl) {
   // Shifted characters after unshifted ones, at the default delays, several
-  // times over: every character must arrive with its own shift state.
-  const std::string typed = "World! Hello, World! AbC@$%&*()_:<>?~\"|";
+  // times over: every character must arrive with its own shift state, and in
+  // its place (the brackets have no key on this layout and go as characters).
+  const std::string typed = "World! Hello, World! AbC@$%&*()_:<>?~\"| (x) y(";
   const auto start = std::chrono::steady_clock::now();
   for (int round = 0; round < 3; ++round) {
     clear();
     const ScriptResult r = runScript("ConsoleWrite(ControlSend(\"Untitled - Notepad\", \"\", \"Edit1\", \"" +
-                                     std::string("World{!} Hello, World{!} AbC@$%&*()_:<>?~\"\"|") +
+                                     std::string("World{!} Hello, World{!} AbC@$%&*()_:<>?~\"\"| (x) y(") +
                                      "\") & ControlSend(\"Untitled - Notepad\", \"\", \"Edit1\", \"+^#{}!\", 1))");
     EXPECT_EQ(r.errorCount, 0) << r.output;
     EXPECT_EQ(r.output, "11");
