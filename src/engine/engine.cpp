@@ -17,6 +17,10 @@ const Token TokenView::kEnd = Token::make(TokenKind::EndOfLine, 0);
 
 void EngineHost::writeOutput(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
+  // Whole lines go out at once, so whoever reads the output (a console, a
+  // log, another program) follows a long script's progress; text without a
+  // line end stays buffered until a line ends or the script does.
+  if (text.find('\n') != std::string_view::npos) std::fflush(stdout);
 }
 
 Engine::Engine(ScriptLines& scriptLines, ApplicationState& application, EngineHost* host)
