@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "gui/gui_manager.h"
@@ -204,6 +205,23 @@ TEST_F(GuiWindowTest, TabPagesShowTheirOwnControls) {
   EXPECT_EQ(deleted.output, "1-1");
   EXPECT_EQ(SendMessageA(control(3), TCM_GETITEMCOUNT, 0, 0), 1);
   EXPECT_TRUE(GetWindowLongA(control(7), GWL_STYLE) & WS_VISIBLE);
+}
+
+TEST_F(GuiWindowTest, ControlsOnNoPageStayShownAroundATab) {
+  const ScriptResult r = runScript(
+      "GUICreate(\"Tab among others\", 300, 200)\n"
+      "$before = GUICtrlCreateButton(\"Before\", 5, 5, 60, 20)\n"
+      "$tab = GUICtrlCreateTab(80, 5, 200, 150)\n"
+      "GUICtrlCreateTabItem(\"One\")\n$label = GUICtrlCreateLabel(\"On page\", 90, 40)\n"
+      "GUICtrlCreateTabItem(\"\")\n"
+      "$after = GUICtrlCreateButton(\"After\", 5, 170, 60, 20)\n"
+      "ConsoleWrite($before & \" \" & $tab & \" \" & $label & \" \" & $after)\n");
+  ASSERT_EQ(r.errorCount, 0) << r.output;
+  int ids[4] = {};
+  ASSERT_EQ(std::sscanf(r.output.c_str(), "%d %d %d %d", &ids[0], &ids[1], &ids[2], &ids[3]), 4)
+      << r.output;
+  for (int id : ids)
+    EXPECT_TRUE(GetWindowLongA(control(id), GWL_STYLE) & WS_VISIBLE) << id;
 }
 
 TEST_F(GuiWindowTest, ColoursReachThePixels) {
