@@ -10,43 +10,16 @@
 #include <cstdlib>
 #include <string>
 
-#include "gui/gui_manager.h"
+#include "gui/script_window_fixture.h"
 #include "support/script_harness.h"
 
 namespace wexlar {
 namespace {
 
-using gui::guiManager;
-
 // The folder of the media files, as the Windows side names it.
 std::string mediaFolder() {
   const char* folder = std::getenv("WEXLAR_TEST_MEDIA");
   return folder ? folder : "";
-}
-
-HWND controlHandle(int32_t id) {
-  const gui::ResolvedControl found = guiManager().resolveControlId(id);
-  return found ? found.control->handle : nullptr;
-}
-
-// Pumps messages until `holds` or about ten seconds have passed.
-template <class Condition>
-bool pumpUntil(Condition holds) {
-  for (int i = 0; i < 1000; ++i) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-    if (holds()) return true;
-    Sleep(10);
-  }
-  return false;
-}
-
-COLORREF shownPixel(HWND control, int x, int y) {
-  UpdateWindow(control);
-  HDC dc = GetDC(control);
-  const COLORREF c = GetPixel(dc, x, y);
-  ReleaseDC(control, dc);
-  return c;
 }
 
 // Colours from a lossy format may stray a little from what was drawn.
@@ -56,30 +29,28 @@ bool closeTo(COLORREF got, COLORREF want) {
          close(GetBValue(got), GetBValue(want));
 }
 
-// Runs `script` (its last line writes a control id) and returns that control.
-HWND controlMadeBy(const std::string& script) {
-  const ScriptResult r = runScript(script);
-  EXPECT_EQ(r.errorCount, 0) << r.output;
-  int id = 0;
-  if (std::sscanf(r.output.c_str(), "%d", &id) != 1 || id <= 0) {
-    ADD_FAILURE() << "no control: " << r.output;
-    return nullptr;
-  }
-  return controlHandle(id);
-}
-
 std::string windowWith(const std::string& control) {
   return "GUICreate(\"Media\", 200, 120, 40, 40)\n$id = " + control +
          "\nGUISetState()\nConsoleWrite($id)\n";
 }
 
-class GuiMediaTest : public ::testing::Test {
+class GuiMediaTest : public ScriptWindowTest {
  protected:
   void SetUp() override {
-    guiManager().registerClass(GetModuleHandleA(nullptr), nullptr, nullptr);
+    ScriptWindowTest::SetUp();
     ASSERT_FALSE(mediaFolder().empty()) << "WEXLAR_TEST_MEDIA names no folder";
   }
-  void TearDown() override { guiManager().destroyAll(); }
+  // Runs `script` (its last line writes a control id) and returns that control.
+  static HWND controlMadeBy(const std::string& script) {
+    const ScriptResult r = runScript(script);
+    EXPECT_EQ(r.errorCount, 0) << r.output;
+    int id = 0;
+    if (std::sscanf(r.output.c_str(), "%d", &id) != 1 || id <= 0) {
+      ADD_FAILURE() << "no control: " << r.output;
+      return nullptr;
+    }
+    return control(id);
+  }
 };
 
 struct PictureCase {

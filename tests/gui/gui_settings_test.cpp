@@ -9,28 +9,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "gui/gui_manager.h"
+#include "gui/script_window_fixture.h"
 #include "support/script_harness.h"
 
 namespace wexlar {
 namespace {
 
-using gui::guiManager;
-
-class GuiSettingsTest : public ::testing::Test {
- protected:
-  void SetUp() override { guiManager().registerClass(GetModuleHandleA(nullptr), nullptr, nullptr); }
-  void TearDown() override { guiManager().destroyAll(); }
-
-  static HWND window(int index) {
-    const gui::GuiWindow* w = guiManager().window(index);
-    return w ? w->handle : nullptr;
-  }
-  static HWND control(int32_t id) {
-    const gui::ResolvedControl found = guiManager().resolveControlId(id);
-    return found ? found.control->handle : nullptr;
-  }
-};
+using GuiSettingsTest = ScriptWindowTest;
 
 // The tooltip window a control's tip lives in. It is made with the control as
 // its owner, which the system takes as the control's top-level window.

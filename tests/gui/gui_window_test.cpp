@@ -11,6 +11,7 @@
 #include <string>
 
 #include "gui/gui_manager.h"
+#include "gui/script_window_fixture.h"
 #include "support/script_harness.h"
 
 namespace wexlar {
@@ -18,19 +19,8 @@ namespace {
 
 using gui::guiManager;
 
-class GuiWindowTest : public ::testing::Test {
+class GuiWindowTest : public ScriptWindowTest {
  protected:
-  void SetUp() override { guiManager().registerClass(GetModuleHandleA(nullptr), nullptr, nullptr); }
-  void TearDown() override { guiManager().destroyAll(); }
-
-  static HWND window(int index) {
-    const gui::GuiWindow* w = guiManager().window(index);
-    return w ? w->handle : nullptr;
-  }
-  static HWND control(int32_t id) {
-    const gui::ResolvedControl found = guiManager().resolveControlId(id);
-    return found ? found.control->handle : nullptr;
-  }
   static std::string className(HWND h) {
     char name[64] = {};
     GetClassNameA(h, name, sizeof name);
@@ -46,17 +36,6 @@ class GuiWindowTest : public ::testing::Test {
     GetWindowRect(h, &r);
     MapWindowPoints(nullptr, GetParent(h), reinterpret_cast<POINT*>(&r), 2);
     return r;
-  }
-  // Pumps messages until `holds` or about ten seconds have passed.
-  template <class Condition>
-  static bool pumpUntil(Condition holds) {
-    for (int i = 0; i < 1000; ++i) {
-      MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-      if (holds()) return true;
-      Sleep(10);
-    }
-    return false;
   }
 };
 
