@@ -1,6 +1,6 @@
 // Control settings and queries of script windows, read back from the
 // controls with Win32 calls: tips, limits, the window icon, GUIRecvMsg and
-// GUIGetCursorInfo.
+// GUIGetCursorInfo, and the focus a window gives back to its last control.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -147,6 +147,23 @@ TEST_F(GuiSettingsTest, CursorInfoNamesTheControlUnderThePointer) {
   EXPECT_EQ(r.output, std::to_string(client.x) + " " + std::to_string(client.y) + " 3");
   EXPECT_EQ(client.x, 50);
   EXPECT_EQ(client.y, 55);
+}
+
+TEST_F(GuiSettingsTest, WindowGivesTheFocusBackToTheLastFocusedControl) {
+  ASSERT_EQ(runScript("GUICreate(\"Focus\", 300, 120)\n"
+                      "GUICtrlCreateInput(\"one\", 10, 10, 100, 20)\n"
+                      "GUICtrlCreateInput(\"two\", 10, 40, 100, 20)\nGUISetState()\n")
+                .errorCount,
+            0);
+  HWND h = window(0);
+  for (int32_t id : {4, 3, 4}) {
+    // The user's choice of field, then the window itself takes the focus.
+    SetFocus(control(id));
+    ASSERT_TRUE(pumpUntil([&] { return GetFocus() == control(id); })) << id;
+    SetFocus(h);
+    EXPECT_TRUE(pumpUntil([&] { return GetFocus() == control(id); }))
+        << id << " focus on " << GetFocus();
+  }
 }
 
 }  // namespace
