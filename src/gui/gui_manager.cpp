@@ -347,18 +347,20 @@ void GuiManager::layoutControls(GuiWindow& owner, int32_t width, int32_t height)
 
 void GuiManager::showTabPage(GuiWindow& owner, int32_t page) {
   if (page == owner.displayedTabPage) return;
+  // Page -1 is "none": as a byte it would read as kNoTabPage and take in every
+  // control that sits on no page, the tab control itself among them.
+  const auto onPage = [](const GuiControl* control, int32_t number) {
+    return control && number >= 0 && control->type != ControlType::TabItem && control->handle &&
+           control->tabPage == static_cast<uint8_t>(number);
+  };
   for (int i = kFirstControl; i <= owner.highest; ++i) {
-    GuiControl* control = owner.controls[i].get();
-    if (control && control->type != ControlType::TabItem && control->handle &&
-        control->tabPage == static_cast<uint8_t>(owner.displayedTabPage))
-      ShowWindow(control->handle, SW_HIDE);
+    const GuiControl* control = owner.controls[i].get();
+    if (onPage(control, owner.displayedTabPage)) ShowWindow(control->handle, SW_HIDE);
   }
   owner.displayedTabPage = page;
   for (int i = kFirstControl; i <= owner.highest; ++i) {
-    GuiControl* control = owner.controls[i].get();
-    if (control && control->type != ControlType::TabItem && control->handle &&
-        control->tabPage == static_cast<uint8_t>(page) && !(control->state & 32))
-      ShowWindow(control->handle, SW_SHOWNOACTIVATE);
+    const GuiControl* control = owner.controls[i].get();
+    if (onPage(control, page) && !(control->state & 32)) ShowWindow(control->handle, SW_SHOWNOACTIVATE);
   }
   if (owner.tabControl) {
     SetFocus(owner.tabControl);

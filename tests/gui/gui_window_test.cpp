@@ -7,9 +7,11 @@
 #include <commctrl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "gui/gui_manager.h"
+#include "gui/script_window_fixture.h"
 #include "support/script_harness.h"
 
 namespace wexlar {
@@ -17,19 +19,8 @@ namespace {
 
 using gui::guiManager;
 
-class GuiWindowTest : public ::testing::Test {
+class GuiWindowTest : public ScriptWindowTest {
  protected:
-  void SetUp() override { guiManager().registerClass(GetModuleHandleA(nullptr), nullptr, nullptr); }
-  void TearDown() override { guiManager().destroyAll(); }
-
-  static HWND window(int index) {
-    const gui::GuiWindow* w = guiManager().window(index);
-    return w ? w->handle : nullptr;
-  }
-  static HWND control(int32_t id) {
-    const gui::ResolvedControl found = guiManager().resolveControlId(id);
-    return found ? found.control->handle : nullptr;
-  }
   static std::string className(HWND h) {
     char name[64] = {};
     GetClassNameA(h, name, sizeof name);
@@ -45,17 +36,6 @@ class GuiWindowTest : public ::testing::Test {
     GetWindowRect(h, &r);
     MapWindowPoints(nullptr, GetParent(h), reinterpret_cast<POINT*>(&r), 2);
     return r;
-  }
-  // Pumps messages until `holds` or about ten seconds have passed.
-  template <class Condition>
-  static bool pumpUntil(Condition holds) {
-    for (int i = 0; i < 1000; ++i) {
-      MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-      if (holds()) return true;
-      Sleep(10);
-    }
-    return false;
   }
 };
 
@@ -204,6 +184,23 @@ TEST_F(GuiWindowTest, TabPagesShowTheirOwnControls) {
   EXPECT_EQ(deleted.output, "1-1");
   EXPECT_EQ(SendMessageA(control(3), TCM_GETITEMCOUNT, 0, 0), 1);
   EXPECT_TRUE(GetWindowLongA(control(7), GWL_STYLE) & WS_VISIBLE);
+}
+
+TEST_F(GuiWindowTest, ControlsOnNoPageStayShownAroundATab) {
+  const ScriptResult r = runScript(
+      "GUICreate(\"Tab among others\", 300, 200)\n"
+      "$before = GUICtrlCreateButton(\"Before\", 5, 5, 60, 20)\n"
+      "$tab = GUICtrlCreateTab(80, 5, 200, 150)\n"
+      "GUICtrlCreateTabItem(\"One\")\n$label = GUICtrlCreateLabel(\"On page\", 90, 40)\n"
+      "GUICtrlCreateTabItem(\"\")\n"
+      "$after = GUICtrlCreateButton(\"After\", 5, 170, 60, 20)\n"
+      "ConsoleWrite($before & \" \" & $tab & \" \" & $label & \" \" & $after)\n");
+  ASSERT_EQ(r.errorCount, 0) << r.output;
+  int ids[4] = {};
+  ASSERT_EQ(std::sscanf(r.output.c_str(), "%d %d %d %d", &ids[0], &ids[1], &ids[2], &ids[3]), 4)
+      << r.output;
+  for (int id : ids)
+    EXPECT_TRUE(GetWindowLongA(control(id), GWL_STYLE) & WS_VISIBLE) << id;
 }
 
 TEST_F(GuiWindowTest, ColoursReachThePixels) {
