@@ -1,10 +1,23 @@
 #include "gui/gui_control_create.h"
 
+#include <map>
 #include <string>
+
+#include "platform/kernel_handles.h"
 
 namespace wexlar::gui {
 
 namespace {
+
+// A clip stored as a resource of a module: the control reads it from the
+// module for as long as it plays, so each module stays loaded, once, until
+// the program ends.
+HMODULE clipModule(const std::string& file) {
+  static std::map<std::string, UniqueModule> modules;
+  UniqueModule& module = modules[file];
+  if (!module) module.reset(LoadLibraryA(file.c_str()));
+  return module.get();
+}
 
 // One creation in progress: the window, the new slot and the cursor geometry.
 struct Creation {
@@ -254,7 +267,7 @@ bool createWindowControl(Creation& c, uint32_t style, uint32_t exStyle) {
     case ControlType::Avi:
       if (!SendMessageA(child, ACM_OPENA, 0, reinterpret_cast<LPARAM>(file.c_str()))) {
         // Not a clip file: a module whose resource of that number is the clip.
-        HMODULE module = LoadLibraryA(file.c_str());
+        HMODULE module = clipModule(file);
         if (!module || !SendMessageA(child, ACM_OPENA, reinterpret_cast<WPARAM>(module),
                                      reinterpret_cast<LPARAM>(MAKEINTRESOURCEA(c.request.index)))) {
           DestroyWindow(child);
