@@ -12,6 +12,15 @@
 
 namespace wexlar::testing {
 
+// Notepad keeps its window position under this key when it closes: a test
+// that starts notepad holds one of these, which removes the key at its end.
+struct NotepadSettingsRemover {
+  NotepadSettingsRemover() = default;
+  NotepadSettingsRemover(const NotepadSettingsRemover&) = delete;
+  NotepadSettingsRemover& operator=(const NotepadSettingsRemover&) = delete;
+  ~NotepadSettingsRemover() { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Microsoft\\Notepad"); }
+};
+
 class DesktopProcess {
  public:
   // Starts `commandLine`; running() tells whether it started.

@@ -21,10 +21,7 @@ std::string output(const std::string& script) {
   return r.output;
 }
 
-// Notepad keeps its window position under this key when it closes.
-struct NotepadSettingsRemover {
-  ~NotepadSettingsRemover() { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Microsoft\\Notepad"); }
-};
+using testing::NotepadSettingsRemover;
 
 TEST(ControlWinePrograms, NotepadEditAndStatusBar) {
   const NotepadSettingsRemover removeSettings;

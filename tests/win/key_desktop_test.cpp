@@ -22,10 +22,7 @@ using testing::DesktopProcess;
 
 constexpr auto kTextTimeout = 15s;
 
-// Notepad keeps its window position under this key when it closes.
-struct NotepadSettingsRemover {
-  ~NotepadSettingsRemover() { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Microsoft\\Notepad"); }
-};
+using testing::NotepadSettingsRemover;
 
 // Turns Caps Lock off again if a test left it on.
 struct CapsLockReset {

@@ -78,9 +78,7 @@ TEST(WindowInspector, ControlsOfTheTargetByTitle) {
 }
 
 TEST(WindowInspector, NotepadEditAndStatusBar) {
-  struct SettingsRemover {
-    ~SettingsRemover() { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Microsoft\\Notepad"); }
-  } removeSettings;
+  const testing::NotepadSettingsRemover removeSettings;
   DesktopProcess notepad("notepad.exe");
   HWND window = notepad.waitForWindow("Notepad");
   ASSERT_NE(window, nullptr);
