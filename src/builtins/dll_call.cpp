@@ -35,79 +35,42 @@ struct PreparedArgument {
   void* handle = nullptr;
 };
 
+// Puts `value` in the low bytes of `cell`, as a callee reading a T finds it.
+template <class T>
+void storeIn(uint64_t& cell, T value) {
+  std::memcpy(&cell, &value, sizeof value);
+}
+
 // Stores `value` in a cell laid out as `kind` (the bytes the callee reads).
 void storeCell(DllValueKind kind, const Variant& value, uint64_t& cell) {
   switch (kind) {
-    case DllValueKind::Short: {
-      const auto v = static_cast<int16_t>(value.toInt32());
-      std::memcpy(&cell, &v, sizeof v);
-      break;
-    }
-    case DllValueKind::Int32: {
-      const int32_t v = value.toInt32();
-      std::memcpy(&cell, &v, sizeof v);
-      break;
-    }
-    case DllValueKind::UInt32: {
-      const auto v = static_cast<uint32_t>(value.toInt64());
-      std::memcpy(&cell, &v, sizeof v);
-      break;
-    }
-    case DllValueKind::Float: {
-      const auto v = static_cast<float>(value.toDouble());
-      std::memcpy(&cell, &v, sizeof v);
-      break;
-    }
+    case DllValueKind::Short: storeIn(cell, static_cast<int16_t>(value.toInt32())); break;
+    case DllValueKind::Int32: storeIn(cell, value.toInt32()); break;
+    case DllValueKind::UInt32: storeIn(cell, static_cast<uint32_t>(value.toInt64())); break;
+    case DllValueKind::Float: storeIn(cell, static_cast<float>(value.toDouble())); break;
     case DllValueKind::Double: cell = std::bit_cast<uint64_t>(value.toDouble()); break;
     default: cell = static_cast<uint64_t>(value.toInt64()); break;
   }
 }
 
+// The value of type T at `address`, which need not be aligned for T.
+template <class T>
+T loadAt(const void* address) {
+  T value;
+  std::memcpy(&value, address, sizeof value);
+  return value;
+}
+
 // The script value of the bytes at `address`, read as `kind`.
 void readCell(DllValueKind kind, const void* address, Variant& out) {
   switch (kind) {
-    case DllValueKind::Short: {
-      int16_t v;
-      std::memcpy(&v, address, sizeof v);
-      out.setInt32(v);
-      return;
-    }
-    case DllValueKind::Int32: {
-      int32_t v;
-      std::memcpy(&v, address, sizeof v);
-      out.setInt32(v);
-      return;
-    }
-    case DllValueKind::UInt32: {
-      uint32_t v;
-      std::memcpy(&v, address, sizeof v);
-      out.setInt64(v);
-      return;
-    }
-    case DllValueKind::Float: {
-      float v;
-      std::memcpy(&v, address, sizeof v);
-      out.setDouble(v);
-      return;
-    }
-    case DllValueKind::Double: {
-      double v;
-      std::memcpy(&v, address, sizeof v);
-      out.setDouble(v);
-      return;
-    }
-    case DllValueKind::Handle: {
-      void* v;
-      std::memcpy(&v, address, sizeof v);
-      out.setHandle(v);
-      return;
-    }
-    default: {
-      int64_t v;
-      std::memcpy(&v, address, sizeof v);
-      out.setInt64(v);
-      return;
-    }
+    case DllValueKind::Short: out.setInt32(loadAt<int16_t>(address)); return;
+    case DllValueKind::Int32: out.setInt32(loadAt<int32_t>(address)); return;
+    case DllValueKind::UInt32: out.setInt64(loadAt<uint32_t>(address)); return;
+    case DllValueKind::Float: out.setDouble(loadAt<float>(address)); return;
+    case DllValueKind::Double: out.setDouble(loadAt<double>(address)); return;
+    case DllValueKind::Handle: out.setHandle(loadAt<void*>(address)); return;
+    default: out.setInt64(loadAt<int64_t>(address)); return;
   }
 }
 
