@@ -103,12 +103,6 @@ class TemporaryFolder {
 std::string targetProgram() { return testing::testProgramFolder() + "\\wexlar-target.exe"; }
 
 // A script's output, with its errors shown when a test that wants none gets some.
-std::string output(const std::string& script) {
-  const ScriptResult r = runScript(script);
-  EXPECT_EQ(r.errorCount, 0) << r.output;
-  return r.output;
-}
-
 class ProcessScript : public ::testing::Test {
  protected:
   ChildProcessReaper reaper_;
@@ -117,7 +111,7 @@ class ProcessScript : public ::testing::Test {
 TEST_F(ProcessScript, RunWaitReturnsTheExitCodeOfCmd) {
   // 259 is the code the system also uses for "still running": the wait must
   // still end when a program exits with it.
-  EXPECT_EQ(output(R"(ConsoleWrite(RunWait("cmd /c exit 3") & "|")
+  EXPECT_EQ(scriptOutput(R"(ConsoleWrite(RunWait("cmd /c exit 3") & "|")
 ConsoleWrite(RunWait("cmd /c exit 0") & "|")
 ConsoleWrite(RunWait("cmd /c exit 1000") & "|")
 ConsoleWrite(RunWait("cmd /c exit 259") & "|")
@@ -144,7 +138,7 @@ class PumpProbe {
 TEST_F(ProcessScript, RunWaitWaitsForTheTargetProgramToCloseWhilePumping) {
   const PumpProbe probe;
   const auto start = Clock::now();
-  EXPECT_EQ(output("ConsoleWrite(RunWait('\"" + targetProgram() + "\" /closeafter:600'))"), "0");
+  EXPECT_EQ(scriptOutput("ConsoleWrite(RunWait('\"" + targetProgram() + "\" /closeafter:600'))"), "0");
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(600));
   // The wait runs inside the run loop, which kept dispatching messages.
   EXPECT_GE(timerCalls, 3);
@@ -152,14 +146,14 @@ TEST_F(ProcessScript, RunWaitWaitsForTheTargetProgramToCloseWhilePumping) {
 
 TEST_F(ProcessScript, WorkingDirectoryIsGivenOrInherited) {
   TemporaryFolder folder;
-  EXPECT_EQ(output("ConsoleWrite(RunWait('cmd /c cd > here.txt', '" + folder.path() + "'))"), "0");
+  EXPECT_EQ(scriptOutput("ConsoleWrite(RunWait('cmd /c cd > here.txt', '" + folder.path() + "'))"), "0");
   EXPECT_EQ(folder.read("here.txt"), folder.path() + "\r\n");
 
   // Without one, the child starts in the interpreter's current directory.
   char current[MAX_PATH];
   GetCurrentDirectoryA(MAX_PATH, current);
   ASSERT_TRUE(SetCurrentDirectoryA(folder.path().c_str()));
-  const std::string out = output("ConsoleWrite(RunWait('cmd /c cd > inherited.txt'))");
+  const std::string out = scriptOutput("ConsoleWrite(RunWait('cmd /c cd > inherited.txt'))");
   SetCurrentDirectoryA(current);
   EXPECT_EQ(out, "0");
   EXPECT_EQ(folder.read("inherited.txt"), folder.path() + "\r\n");
@@ -176,7 +170,7 @@ struct EnvironmentCleaner {
 TEST_F(ProcessScript, ChildSeesTheEnvironmentEnvSetMade) {
   const EnvironmentCleaner cleaner;
   TemporaryFolder folder;
-  EXPECT_EQ(output(R"(EnvSet("WEXLAR_PROBE", "seen by child")
+  EXPECT_EQ(scriptOutput(R"(EnvSet("WEXLAR_PROBE", "seen by child")
 EnvSet("WEXLAR_CODE", "517")
 ConsoleWrite(RunWait('cmd /c echo %WEXLAR_PROBE%> set.txt', ')" +
                    folder.path() + R"(') & "|")
@@ -191,7 +185,7 @@ ConsoleWrite(RunWait('cmd /c echo %WEXLAR_PROBE%> removed.txt', ')" +
 
 TEST_F(ProcessScript, MissingProgramSetsErrorOrStopsTheScript) {
   const auto start = Clock::now();
-  EXPECT_EQ(output(R"(Opt("RunErrorsFatal", 0)
+  EXPECT_EQ(scriptOutput(R"(Opt("RunErrorsFatal", 0)
 ConsoleWrite(Run("wexlar-no-such-program.exe") & "|" & @error & "|")
 ConsoleWrite(RunWait("wexlar-no-such-program.exe") & "|" & @error & "|")
 ConsoleWrite(Run("cmd /c exit 0", "C:\wexlar-no-such-folder") & "|" & @error))"),
@@ -229,7 +223,7 @@ TEST_F(ProcessScript, ShowFlagReachesTheStartedProgram) {
       {"wx show normal", "@SW_SHOWNORMAL", true, false},
   };
   for (const Case& c : cases) {
-    const std::string out = output("$pid = Run('\"" + targetProgram() + "\" \"/title:" + c.title + "\"', '', " +
+    const std::string out = scriptOutput("$pid = Run('\"" + targetProgram() + "\" \"/title:" + c.title + "\"', '', " +
                                    c.flag + ")\nConsoleWrite($pid > 0)");
     ASSERT_EQ(out, "1") << c.title;
     HWND window = waitForTargetWindow(c.title);
@@ -245,7 +239,7 @@ TEST_F(ProcessScript, ShowFlagReachesTheStartedProgram) {
 
 TEST_F(ProcessScript, ExistsWaitCloseAndWaitCloseOnTheTarget) {
   const std::string started =
-      output("Opt(\"WinWaitDelay\", 0)\n$pid = Run('\"" + targetProgram() + "\" \"/title:wx process target\"')\n" +
+      scriptOutput("Opt(\"WinWaitDelay\", 0)\n$pid = Run('\"" + targetProgram() + "\" \"/title:wx process target\"')\n" +
              "ConsoleWrite($pid & \"|\" & ProcessWait(\"WEXLAR-TARGET.EXE\", 20) & \"|\" & ProcessWait($pid, 20))");
   const std::size_t bar = started.find('|');
   ASSERT_NE(bar, std::string::npos) << started;
@@ -255,11 +249,11 @@ TEST_F(ProcessScript, ExistsWaitCloseAndWaitCloseOnTheTarget) {
   ASSERT_TRUE(process) << id;
 
   const std::string pid = std::to_string(id);
-  EXPECT_EQ(output("ConsoleWrite((ProcessExists(" + pid + ") = " + pid + ") & \"|\" & ProcessExists(\"" + pid +
+  EXPECT_EQ(scriptOutput("ConsoleWrite((ProcessExists(" + pid + ") = " + pid + ") & \"|\" & ProcessExists(\"" + pid +
                    "\") & \"|\" & ProcessExists(\"wexlar-target\") & \"|\" & ProcessExists(0))"),
             "1|" + pid + "|0|0");
   const auto start = Clock::now();
-  EXPECT_EQ(output("Opt(\"WinWaitDelay\", 0)\nConsoleWrite(ProcessWaitClose(" + pid + ", 1))\nConsoleWrite(ProcessClose(" +
+  EXPECT_EQ(scriptOutput("Opt(\"WinWaitDelay\", 0)\nConsoleWrite(ProcessWaitClose(" + pid + ", 1))\nConsoleWrite(ProcessClose(" +
                    pid + "))\nConsoleWrite(ProcessWaitClose(" + pid + ", 20) & ProcessExists(" + pid + "))"),
             "0110");
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1000));  // the first wait timed out
@@ -273,7 +267,7 @@ TEST_F(ProcessScript, WaitsForAbsentProcessesTimeOutOrEndAtOnce) {
   auto start = Clock::now();
   {
     const PumpProbe probe;
-    EXPECT_EQ(output("ConsoleWrite(ProcessWait(\"wexlar-never-runs.exe\", 2))"), "0");
+    EXPECT_EQ(scriptOutput("ConsoleWrite(ProcessWait(\"wexlar-never-runs.exe\", 2))"), "0");
     EXPECT_GE(timerCalls, 10);  // messages were dispatched throughout the wait
   }
   const auto waited = Clock::now() - start;
@@ -281,7 +275,7 @@ TEST_F(ProcessScript, WaitsForAbsentProcessesTimeOutOrEndAtOnce) {
   EXPECT_LT(waited, std::chrono::seconds(15));
 
   start = Clock::now();
-  EXPECT_EQ(output("Opt(\"WinWaitDelay\", 0)\nConsoleWrite(ProcessWaitClose(\"wexlar-never-runs.exe\"))"), "1");
+  EXPECT_EQ(scriptOutput("Opt(\"WinWaitDelay\", 0)\nConsoleWrite(ProcessWaitClose(\"wexlar-never-runs.exe\"))"), "1");
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
 }
 
@@ -291,7 +285,7 @@ TEST_F(ProcessScript, ProcessListNamesAndIds) {
   const std::string id = std::to_string(target.id());
   // Each flag's element for the target, the own test program by name, the
   // count against the array's size, and the empty form of other flags.
-  EXPECT_EQ(output(R"(Func Has($list, $want)
+  EXPECT_EQ(scriptOutput(R"(Func Has($list, $want)
   For $i = 1 To $list[0]
     If $list[$i] = $want Then Return 1
   Next
@@ -321,11 +315,11 @@ TEST_F(ProcessScript, SetPriorityChangesTheClassOrRefuses) {
                         {3, ABOVE_NORMAL_PRIORITY_CLASS}, {4, HIGH_PRIORITY_CLASS},
                         {2, NORMAL_PRIORITY_CLASS}};
   for (const Case& c : cases) {
-    EXPECT_EQ(output("ConsoleWrite(ProcessSetPriority(" + id + ", " + std::to_string(c.priority) + ") & @error)"), "10")
+    EXPECT_EQ(scriptOutput("ConsoleWrite(ProcessSetPriority(" + id + ", " + std::to_string(c.priority) + ") & @error)"), "10")
         << c.priority;
     EXPECT_EQ(GetPriorityClass(process.get()), c.priorityClass) << c.priority;
   }
-  EXPECT_EQ(output("ConsoleWrite(ProcessSetPriority(" + id + ", 6) & @error & \"|\")\n"
+  EXPECT_EQ(scriptOutput("ConsoleWrite(ProcessSetPriority(" + id + ", 6) & @error & \"|\")\n"
                    "ConsoleWrite(ProcessSetPriority(\"wexlar-never-runs.exe\", 2) & @error)"),
             "01|01");
   EXPECT_EQ(GetPriorityClass(process.get()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
@@ -342,7 +336,7 @@ TEST_F(ProcessScript, RunAsSetCountsItsArgumentsAndFailsWithoutTheLogonService) 
 
   // Wine has no logon service behind CreateProcessWithLogonW: starting a
   // program under credentials fails, and clearing them lets Run work again.
-  EXPECT_EQ(output(R"(ConsoleWrite(RunAsSet("wexlar", "", "not a real password"))
+  EXPECT_EQ(scriptOutput(R"(ConsoleWrite(RunAsSet("wexlar", "", "not a real password"))
 Opt("RunErrorsFatal", 0)
 ConsoleWrite("|" & RunWait("cmd /c exit 7") & @error)
 ConsoleWrite("|" & RunAsSet() & RunWait("cmd /c exit 7") & @error))"),

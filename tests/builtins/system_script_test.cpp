@@ -22,12 +22,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string output(const std::string& script) {
-  const ScriptResult r = runScript(script);
-  EXPECT_EQ(r.errorCount, 0) << r.output;
-  return r.output;
-}
-
 // A file name in the temporary folder, removed (read-only or not) afterwards.
 class ScratchFile {
  public:
@@ -60,14 +54,14 @@ class ScratchFile {
 TEST(IniScript, WriteReadDeleteRoundTripAndFileContents) {
   ScratchFile ini("wexlar-ini");
   const std::string f = "$f = '" + ini.path() + "'\n";
-  EXPECT_EQ(output(f + R"(ConsoleWrite(IniRead($f, "s", "k", "none") & "|")
+  EXPECT_EQ(scriptOutput(f + R"(ConsoleWrite(IniRead($f, "s", "k", "none") & "|")
 ConsoleWrite(IniWrite($f, "Main", "Name", "first value") & IniWrite($f, "Main", "Count", 42) & IniWrite($f, "Other", "x", "y") & "|")
 ConsoleWrite(IniRead($f, "Main", "Name", "none") & "|" & IniRead($f, "main", "COUNT", "none") & "|")
 ConsoleWrite(IniRead($f, "Main", "missing", "none") & "|" & IniRead($f, "nosection", "Name", "none")))"),
             "none|111|first value|42|none|none");
   EXPECT_EQ(ini.read(), "[Main]\r\nName=first value\r\nCount=42\r\n[Other]\r\nx=y\r\n");
 
-  EXPECT_EQ(output(f + R"(ConsoleWrite(IniDelete($f, "Main", "Name") & IniRead($f, "Main", "Name", "gone") & "|")
+  EXPECT_EQ(scriptOutput(f + R"(ConsoleWrite(IniDelete($f, "Main", "Name") & IniRead($f, "Main", "Name", "gone") & "|")
 ConsoleWrite(IniWrite($f & "\", "Main", "Count", "7") & IniRead($f, "Main", "Count", "")))"),
             "1gone|17");
   EXPECT_EQ(ini.read(), "[Main]\r\nCount=7\r\n[Other]\r\nx=y\r\n");
@@ -77,7 +71,7 @@ TEST(IniScript, ReadsWhatTheSystemWroteAndLongValues) {
   ScratchFile ini("wexlar-ini-read");
   const std::string longValue(5000, 'v');
   ini.write("[a]\r\nkey = spaced value \r\nlong=" + longValue + "\r\n");
-  EXPECT_EQ(output("$f = '" + ini.path() + "'\nConsoleWrite(IniRead($f, \"a\", \"key\", \"\") & \"|\" & " +
+  EXPECT_EQ(scriptOutput("$f = '" + ini.path() + "'\nConsoleWrite(IniRead($f, \"a\", \"key\", \"\") & \"|\" & " +
                    "StringLen(IniRead($f, \"a\", \"long\", \"\")))"),
             "spaced value|5000");
 }
@@ -85,7 +79,7 @@ TEST(IniScript, ReadsWhatTheSystemWroteAndLongValues) {
 TEST(IniScript, WriteWhereNoFileCanBeMadeGivesZero) {
   ScratchFile ini("wexlar-ini-missing");
   const std::string inMissingFolder = ini.path() + "\\no-such-folder\\x.ini";
-  EXPECT_EQ(output("ConsoleWrite(IniWrite('" + inMissingFolder + "', \"a\", \"k\", \"2\") & IniDelete('" +
+  EXPECT_EQ(scriptOutput("ConsoleWrite(IniWrite('" + inMissingFolder + "', \"a\", \"k\", \"2\") & IniDelete('" +
                    inMissingFolder + "', \"a\", \"k\"))"),
             "00");
   EXPECT_EQ(GetFileAttributesA(inMissingFolder.c_str()), INVALID_FILE_ATTRIBUTES);
@@ -95,7 +89,7 @@ TEST(EnvScript, SetGetAndRemoveAsTheSystemSeesThem) {
   struct Cleaner {
     ~Cleaner() { SetEnvironmentVariableA("WEXLAR_ENV_TEST", nullptr); }
   } cleaner;
-  EXPECT_EQ(output(R"(EnvSet("WEXLAR_ENV_TEST", "1")
+  EXPECT_EQ(scriptOutput(R"(EnvSet("WEXLAR_ENV_TEST", "1")
 ConsoleWrite(EnvGet("WEXLAR_ENV_TEST")))"),
             "1");
   char value[64] = {};
@@ -103,7 +97,7 @@ ConsoleWrite(EnvGet("WEXLAR_ENV_TEST")))"),
   EXPECT_STREQ(value, "1");
 
   SetEnvironmentVariableA("WEXLAR_ENV_TEST", "set outside");
-  EXPECT_EQ(output(R"(ConsoleWrite(EnvGet("wexlar_env_test") & "|")
+  EXPECT_EQ(scriptOutput(R"(ConsoleWrite(EnvGet("wexlar_env_test") & "|")
 ConsoleWrite(EnvSet("WEXLAR_ENV_TEST") & "[" & EnvGet("WEXLAR_ENV_TEST") & "]"))"),
             "set outside|1[]");
   EXPECT_EQ(GetEnvironmentVariableA("WEXLAR_ENV_TEST", value, sizeof value), 0u);
@@ -111,7 +105,7 @@ ConsoleWrite(EnvSet("WEXLAR_ENV_TEST") & "[" & EnvGet("WEXLAR_ENV_TEST") & "]"))
 
 TEST(EnvScript, UpdateBroadcastsAndReturns) {
   const auto start = Clock::now();
-  EXPECT_EQ(output("ConsoleWrite(EnvUpdate() & @error)"), "10");
+  EXPECT_EQ(scriptOutput("ConsoleWrite(EnvUpdate() & @error)"), "10");
   EXPECT_LT(Clock::now() - start, std::chrono::seconds(30));
 }
 
@@ -155,7 +149,7 @@ struct ClipboardEmptier {
 
 TEST(ClipboardScript, PutIsSeenBySystemAndSystemTextIsGot) {
   const ClipboardEmptier emptier;
-  EXPECT_EQ(output(R"(ConsoleWrite(ClipPut("from the script" & @CRLF & "line 2")))"), "1");
+  EXPECT_EQ(scriptOutput(R"(ConsoleWrite(ClipPut("from the script" & @CRLF & "line 2")))"), "1");
   EXPECT_EQ(clipboardText(), "from the script\r\nline 2");
 
   {
@@ -169,8 +163,8 @@ TEST(ClipboardScript, PutIsSeenBySystemAndSystemTextIsGot) {
     GlobalUnlock(memory);
     ASSERT_NE(SetClipboardData(CF_TEXT, memory), nullptr);
   }
-  EXPECT_EQ(output("ConsoleWrite(ClipGet() & \"|\" & @error)"), "placed by the test|0");
-  EXPECT_EQ(output(R"(ClipPut("")
+  EXPECT_EQ(scriptOutput("ConsoleWrite(ClipGet() & \"|\" & @error)"), "placed by the test|0");
+  EXPECT_EQ(scriptOutput(R"(ClipPut("")
 ConsoleWrite("[" & ClipGet() & "]" & @error))"),
             "[]0");
 }
@@ -178,7 +172,7 @@ ConsoleWrite("[" & ClipGet() & "]" & @error))"),
 TEST(ClipboardScript, EmptyClipboardGivesOneWithError) {
   const ClipboardEmptier emptier;
   emptyClipboard();
-  EXPECT_EQ(output("$c = ClipGet()\n$e = @error\nConsoleWrite(VarType($c) & \"|\" & $c & \"|\" & $e)"), "1|1|1");
+  EXPECT_EQ(scriptOutput("$c = ClipGet()\n$e = @error\nConsoleWrite(VarType($c) & \"|\" & $c & \"|\" & $e)"), "1|1|1");
 }
 
 // A short valid sound file: 0.2 s of 8-bit mono silence at 8000 Hz.
@@ -206,7 +200,7 @@ TEST(SoundScript, PlayReturnsPromptlyWithOrWithoutADevice) {
   ScratchFile wave("wexlar-sound");
   writeWave(wave.path());
   const auto start = Clock::now();
-  EXPECT_EQ(output("$f = '" + wave.path() + R"('
+  EXPECT_EQ(scriptOutput("$f = '" + wave.path() + R"('
 ConsoleWrite(SoundPlay($f, 1) & @error & "|")
 ConsoleWrite(SoundPlay($f) & @error & "|")
 ConsoleWrite(SoundPlay("") & @error & "|")
@@ -216,13 +210,13 @@ ConsoleWrite(SoundPlay("C:\wexlar-no-such-sound.wav", 1) & @error))"),
 }
 
 TEST(SoundScript, WaveVolumeRefusesOutOfRange) {
-  EXPECT_EQ(output(R"(ConsoleWrite(SoundSetWaveVolume(101) & @error & "|" & SoundSetWaveVolume(-1) & @error & "|")
+  EXPECT_EQ(scriptOutput(R"(ConsoleWrite(SoundSetWaveVolume(101) & @error & "|" & SoundSetWaveVolume(-1) & @error & "|")
 ConsoleWrite(SoundSetWaveVolume(0) & @error & SoundSetWaveVolume(50) & @error & SoundSetWaveVolume(100) & @error))"),
             "11|11|101010");
 }
 
 TEST(TimerScript, DiffMeasuresMillisecondsSinceInit) {
-  EXPECT_EQ(output(R"($t = TimerInit()
+  EXPECT_EQ(scriptOutput(R"($t = TimerInit()
 $d = TimerDiff($t)
 ConsoleWrite(VarType($t) & VarType($d) & ($d >= 0) & ($d < 1000) & "|")
 $t = TimerStart()
@@ -240,14 +234,14 @@ TEST(MemoryScript, StatsAreKilobytesOfTheSystemsFigures) {
   ASSERT_TRUE(GlobalMemoryStatusEx(&status));
   const std::string totalPhys = std::to_string(status.ullTotalPhys / 1024);  // a multiple of 1024 here
   const std::string totalVirtual = std::to_string(status.ullTotalVirtual / 1024);
-  EXPECT_EQ(output(R"($m = MemGetStats()
+  EXPECT_EQ(scriptOutput(R"($m = MemGetStats()
 ConsoleWrite(UBound($m) & VarType($m[0]) & VarType($m[6]) & ($m[0] >= 0) & ($m[0] <= 100) & "|")
 ConsoleWrite($m[1] & "|" & $m[5] & "|" & ($m[2] <= $m[1]) & ($m[4] <= $m[3]) & ($m[6] <= $m[5])))"),
             "73311|" + totalPhys + "|" + totalVirtual + "|111");
 }
 
 TEST(AdminScript, IsAdminAgreesWithTheShellsTest) {
-  EXPECT_EQ(output("ConsoleWrite(IsAdmin())"), IsUserAnAdmin() ? "1" : "0");
+  EXPECT_EQ(scriptOutput("ConsoleWrite(IsAdmin())"), IsUserAnAdmin() ? "1" : "0");
 }
 
 // A host whose main window is a window of the test.

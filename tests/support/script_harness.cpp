@@ -42,6 +42,12 @@ ScriptResult runScript(std::string_view text) {
   return result;
 }
 
+std::string scriptOutput(std::string_view text) {
+  const ScriptResult r = runScript(text);
+  EXPECT_EQ(r.errorCount, 0) << r.output;
+  return r.output;
+}
+
 std::string errorReport(int lineNumber, std::string_view message, std::string_view lineText,
                         int caretColumn) {
   std::string caret;

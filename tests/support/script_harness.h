@@ -21,6 +21,10 @@ struct ScriptResult {
 // a report names the line as written (the file part of the report is empty).
 ScriptResult runScript(std::string_view text);
 
+// The output of a script expected to run without a script error (a report
+// fails the calling test and shows the output).
+std::string scriptOutput(std::string_view text);
+
 // The report line for `error` with `message`, as /ErrorStdOut writes it.
 std::string errorReport(int lineNumber, std::string_view message, std::string_view lineText,
                         int caretColumn);

@@ -15,12 +15,6 @@ namespace {
 
 using testing::DesktopProcess;
 
-std::string output(const std::string& script) {
-  const ScriptResult r = runScript(script);
-  EXPECT_EQ(r.errorCount, 0) << r.output;
-  return r.output;
-}
-
 using testing::NotepadSettingsRemover;
 
 TEST(ControlWinePrograms, NotepadEditAndStatusBar) {
@@ -28,7 +22,7 @@ TEST(ControlWinePrograms, NotepadEditAndStatusBar) {
   DesktopProcess notepad("notepad.exe");
   ASSERT_TRUE(notepad.running());
   ASSERT_NE(notepad.waitForWindow("Notepad"), nullptr);
-  EXPECT_EQ(output(R"(WinWait("Untitled - Notepad", "", 10)
+  EXPECT_EQ(scriptOutput(R"(WinWait("Untitled - Notepad", "", 10)
 $n = 0
 While StatusbarGetText("Untitled - Notepad") = "" And $n < 1000
   Sleep(10)
@@ -91,7 +85,7 @@ TEST(ControlWinePrograms, RegeditListViewAcrossProcesses) {
   DesktopProcess regedit("regedit.exe");
   ASSERT_TRUE(regedit.running());
   ASSERT_NE(regedit.waitForWindow("RegEdit_RegEdit"), nullptr);
-  EXPECT_EQ(output(R"($T = "Registry Editor"
+  EXPECT_EQ(scriptOutput(R"($T = "Registry Editor"
 WinWait($T, "", 10)
 $n = 0
 While ControlListView($T, "", 2003, "FindItem", "Beta") < 0 And $n < 1000

@@ -12,14 +12,8 @@
 namespace wexlar {
 namespace {
 
-std::string output(const std::string& script) {
-  const ScriptResult r = runScript(script);
-  EXPECT_EQ(r.errorCount, 0) << r.output;
-  return r.output;
-}
-
 TEST(HotKeySet, AcceptsAndRefusesKeyTexts) {
-  EXPECT_EQ(output(R"(Func f()
+  EXPECT_EQ(scriptOutput(R"(Func f()
 EndFunc
 Func g()
 EndFunc
@@ -36,7 +30,7 @@ ConsoleWrite(HotKeySet("^!{F7}", "f") & HotKeySet("^!{F7}", "g") & HotKeySet("^!
 }
 
 TEST(HotKeySet, SixtyFourSlots) {
-  EXPECT_EQ(output(R"(Func f()
+  EXPECT_EQ(scriptOutput(R"(Func f()
 EndFunc
 $mods = StringSplit("^!|^+|!+|^!+", "|")
 $keys = StringSplit("F1|F2|F3|F4|F5|F6|F7|F8|F9|F10|F11|F12|NUMPAD0|NUMPAD1|NUMPAD2|NUMPAD3", "|")
@@ -65,7 +59,7 @@ TEST(HotKeySet, UnknownFunctionStopsTheScript) {
 }
 
 TEST(Adlib, KeepsItsPeriodDuringSleepAndWindowWaits) {
-  const std::string result = output(R"(Global $n = 0
+  const std::string result = scriptOutput(R"(Global $n = 0
 Func tick()
   $n = $n + 1
 EndFunc
@@ -92,7 +86,7 @@ TEST(Adlib, KeepsItsPeriodDuringRunWait) {
   // The target closes itself a second after it starts; the script counts the
   // Adlib calls over the whole RunWait, however long the start takes.
   const std::string target = testing::testProgramFolder() + "\\wexlar-target.exe";
-  const std::string result = output(R"(Global $n = 0
+  const std::string result = scriptOutput(R"(Global $n = 0
 Func tick()
   $n = $n + 1
 EndFunc
@@ -112,7 +106,7 @@ ConsoleWrite($n & " " & Round($elapsed) & " " & $code))");
 }
 
 TEST(Adlib, DefaultPeriodAndNoReentry) {
-  const std::string result = output(R"(Global $calls = 0, $inside = 0, $nested = 0
+  const std::string result = scriptOutput(R"(Global $calls = 0, $inside = 0, $nested = 0
 Func slow()
   If $inside Then $nested = $nested + 1
   $inside = 1
@@ -144,7 +138,7 @@ ConsoleWrite($calls & " " & $nested & " " & @error))");
 TEST(Adlib, WaitsOutAMessageBoxThenKeepsItsPeriod) {
   // One line reads the counter, shows a box that times out after a second,
   // and reads the counter again: no script code may run while the box is up.
-  const std::string result = output(R"(Global $n = 0
+  const std::string result = scriptOutput(R"(Global $n = 0
 Func tick()
   $n = $n + 1
 EndFunc

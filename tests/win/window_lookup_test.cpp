@@ -18,12 +18,6 @@ namespace {
 using testing::handleText;
 using testing::TargetProgram;
 
-std::string output(const std::string& script) {
-  const ScriptResult r = runScript(script);
-  EXPECT_EQ(r.errorCount, 0) << r.output;
-  return r.output;
-}
-
 class WindowLookup : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -73,35 +67,35 @@ TEST_F(WindowLookup, TitleAndTextRules) {
   for (const auto& c : cases) {
     const std::string script =
         std::string(c.options) + "\nConsoleWrite(WinExists(\"" + c.title + "\", \"" + c.text + "\"))";
-    EXPECT_EQ(output(script), c.found) << c.options << " [" << c.title << "] [" << c.text << "]";
+    EXPECT_EQ(scriptOutput(script), c.found) << c.options << " [" << c.title << "] [" << c.text << "]";
   }
 }
 
 TEST_F(WindowLookup, HandleFormsRoundTripSixteenDigits) {
   const std::string h = handleText(window);
-  EXPECT_EQ(output("ConsoleWrite(WinGetHandle(\"Target Lookup\", \"label\"))"), h);
+  EXPECT_EQ(scriptOutput("ConsoleWrite(WinGetHandle(\"Target Lookup\", \"label\"))"), h);
   const std::string script = R"(Opt("WinTitleMatchMode", 4)
 $h = WinGetHandle("classname=WexlarTargetWindow")
 ConsoleWrite(StringLen($h) & "|" & WinGetTitle("handle=" & $h) & "|" & WinGetTitle("LAST") & "|" & WinGetTitle($h))
 ConsoleWrite("|" & WinExists("") & WinExists("handle=" & StringLower($h)) & WinExists("HANDLE=0x1234") & WinExists("last")))";
-  EXPECT_EQ(output(script), "16|Target Lookup|Target Lookup|Target Lookup|1100");
+  EXPECT_EQ(scriptOutput(script), "16|Target Lookup|Target Lookup|Target Lookup|1100");
 }
 
 TEST_F(WindowLookup, EmptyTitleNamesForegroundOrLastFound) {
   const std::string foreground = handleText(GetForegroundWindow());
-  EXPECT_EQ(output("ConsoleWrite(WinGetHandle(\"\"))"), foreground);
+  EXPECT_EQ(scriptOutput("ConsoleWrite(WinGetHandle(\"\"))"), foreground);
   // Mode 4: "" is the last-found window, and fails before any lookup.
-  EXPECT_EQ(output("Opt(\"WinTitleMatchMode\", 4)\nConsoleWrite(WinExists(\"\") & WinExists(\"Target Lookup\") & "
+  EXPECT_EQ(scriptOutput("Opt(\"WinTitleMatchMode\", 4)\nConsoleWrite(WinExists(\"\") & WinExists(\"Target Lookup\") & "
                    "WinGetHandle(\"\"))"),
             "01" + handleText(window));
   // Mode 3 with an empty title and a text only matches untitled windows.
-  EXPECT_EQ(output("Opt(\"WinTitleMatchMode\", 3)\nConsoleWrite(WinExists(\"\", \"Fixture label\"))"), "0");
+  EXPECT_EQ(scriptOutput("Opt(\"WinTitleMatchMode\", 3)\nConsoleWrite(WinExists(\"\", \"Fixture label\"))"), "0");
 }
 
 TEST_F(WindowLookup, ChildWindowFoundWithSearchChildren) {
   HWND child = FindWindowExA(window, nullptr, "WexlarTargetChild", nullptr);
   ASSERT_NE(child, nullptr);
-  EXPECT_EQ(output("Opt(\"WinSearchChildren\", 1)\nConsoleWrite(WinGetHandle(\"Target Child\"))"), handleText(child));
+  EXPECT_EQ(scriptOutput("Opt(\"WinSearchChildren\", 1)\nConsoleWrite(WinGetHandle(\"Target Child\"))"), handleText(child));
 }
 
 TEST_F(WindowLookup, ControlLookupByEveryForm) {

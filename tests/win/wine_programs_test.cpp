@@ -10,19 +10,13 @@ namespace {
 
 using testing::DesktopProcess;
 
-std::string output(const std::string& script) {
-  const ScriptResult r = runScript(script);
-  EXPECT_EQ(r.errorCount, 0) << r.output;
-  return r.output;
-}
-
 using testing::NotepadSettingsRemover;
 
 TEST(WinePrograms, NotepadWaitTextAndSaveDialog) {
   const NotepadSettingsRemover removeSettings;
   DesktopProcess notepad("notepad.exe");
   ASSERT_TRUE(notepad.running());
-  EXPECT_EQ(output(R"(Opt("WinWaitDelay", 0)
+  EXPECT_EQ(scriptOutput(R"(Opt("WinWaitDelay", 0)
 ConsoleWrite(WinWait("Untitled - Notepad", "", 10))
 Opt("WinTitleMatchMode", 4)
 ; The title comes with the window; its children a moment later.
@@ -43,7 +37,7 @@ ConsoleWrite("|" & $p[0] & "," & $p[1] & "," & $p[2] & "," & $p[3]))"),
   ASSERT_NE(edit, nullptr);
   SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("typed by the test"));
   SendMessageA(edit, EM_SETMODIFY, TRUE, 0);  // unsaved: closing asks first
-  EXPECT_EQ(output(R"(ConsoleWrite(WinExists("Untitled - Notepad", "typed by") & "|")
+  EXPECT_EQ(scriptOutput(R"(ConsoleWrite(WinExists("Untitled - Notepad", "typed by") & "|")
 ConsoleWrite(StringInStr(WinGetText("Untitled - Notepad"), "typed by the test") > 0)
 WinClose("Untitled - Notepad")
 Opt("WinTitleMatchMode", 3)
@@ -60,7 +54,7 @@ ConsoleWrite("|" & WinWaitClose("Untitled - Notepad", "", 5)))"),
 TEST(WinePrograms, RegeditFoundByTitleAndClass) {
   DesktopProcess regedit("regedit.exe");
   ASSERT_TRUE(regedit.running());
-  EXPECT_EQ(output(R"(Opt("WinWaitDelay", 0)
+  EXPECT_EQ(scriptOutput(R"(Opt("WinWaitDelay", 0)
 ConsoleWrite(WinWait("Registry Editor", "", 10))
 Opt("WinTitleMatchMode", 4)
 $n = 0
