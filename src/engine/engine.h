@@ -8,6 +8,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,10 +20,13 @@
 #include "engine/application_state.h"
 #include "engine/async_functions.h"
 #include "engine/builtin_table.h"
+#include "engine/compiled_expression.h"
+#include "engine/compiled_line.h"
 #include "engine/engine_host.h"
 #include "engine/internet_state.h"
 #include "engine/file_handle_table.h"
 #include "engine/options.h"
+#include "engine/token_view.h"
 #include "engine/user_functions.h"
 #include "engine/wait_condition.h"
 #include "engine/window_search_state.h"
@@ -44,16 +48,6 @@ struct BlockFrame {
   int32_t endLine = 0;
   Variant endValue;  // For: the bound after To
   Variant step;      // For: the step (Int32 1 when absent)
-};
-
-// A view of a line's tokens, or of a bracketed part of them read as if it
-// ended there: tokens at or after `end` read as EndOfLine. Calls evaluate
-// their arguments in place through such a view instead of copying them.
-struct TokenView {
-  const TokenList& list;
-  int end = INT32_MAX;
-  const Token& operator[](int i) const { return i < end ? list.at(i) : kEnd; }
-  static const Token kEnd;
 };
 
 class Engine : public ErrorReporter {
@@ -117,6 +111,11 @@ class Engine : public ErrorReporter {
   // Tokens of line `lineIndex` (kept for the whole run: lines never change),
   // or nullptr after reporting a lexer error.
   const TokenList* lineTokens(int lineIndex) { return tokens_.get(lineIndex, *this); }
+
+  // Whether lines and expressions are compiled when first run (the default),
+  // or always read from their tokens; set before the script runs. The two
+  // ways must behave alike, which is what tests compare.
+  void setCompiling(bool on) { compiling_ = on; }
 
   // Writes to standard output (ConsoleWrite, the /ErrorStdOut report).
   void writeOutput(std::string_view text) { host_->writeOutput(text); }
@@ -182,6 +181,20 @@ class Engine : public ErrorReporter {
   int buildFunctionTable();
   int checkFunctionNames();
 
+  // Lines prepared for the run loop (engine/line_compile.cpp,
+  // engine/line_execution.cpp); nullptr where lineTokens gives nullptr.
+  const CompiledLine* compiledLine(int lineIndex) {
+    const auto slot = static_cast<size_t>(lineIndex);
+    if (lineIndex > 0 && slot < compiledLines_.size() && compiledLines_[slot]) return compiledLines_[slot].get();
+    return compileLine(lineIndex);
+  }
+  const CompiledLine* compileLine(int lineIndex);
+  void shapeLine(CompiledLine& line, int lineIndex);
+  bool shapeBlockIf(CompiledLine& line, int lineIndex);
+  bool shapeAssignElement(CompiledLine& line);
+  int executeLine(const CompiledLine& line, int& next);
+  int assignElement(const CompiledLine& line);
+
   // Statements.
   int executeStatement(const TokenView& t, int pos, int& next);
   int keywordStatement(const TokenView& t, int pos, int& next);
@@ -199,6 +212,14 @@ class Engine : public ErrorReporter {
 
   // Expressions and calls.
   int fetchOperand(const TokenView& t, int& pos, Variant& out);
+  // The expression at `pos` through its compiled tree (compiled on first
+  // use); `done` is false when it has none and the tokens must be read.
+  int evaluateCompiled(const TokenView& t, int& pos, Variant& out, bool& done);
+  // The compiled form of the expression at `pos` through `t`, compiled on
+  // first use; nullptr when it has none.
+  const CompiledExpression* compiledAt(const TokenView& t, int pos);
+  int evaluateNode(const CompiledExpression& e, int32_t index, const TokenView& t, Variant& out);
+  int evaluateElement(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
   bool reduceTop(size_t valueBase);
   bool expandVariables(std::string_view text, std::string& out);
   int collectSubscripts(const TokenView& t, int& pos, SubscriptList& subscripts);
@@ -221,6 +242,12 @@ class Engine : public ErrorReporter {
     uint32_t start = 0;
   };
 
+  // Whether any of poll()'s services has something to look at: the common
+  // case, nothing, costs the run loop a few flag tests per line.
+  bool pollNeeded() const {
+    return app.hotkeyWritePos != hotkeyReadPos || app.paused || adlib.enabled ||
+           options.guiOnEventMode || state != kStateRunning;
+  }
   bool poll();
   void pollGuiEvents();  // engine/gui_event_poll.cpp
   bool pollWait();
@@ -233,6 +260,11 @@ class Engine : public ErrorReporter {
   LineTokens tokens_;
   PendingWait wait_;
   std::vector<std::unique_ptr<BlockLinks>> blockLinks_;
+  // Compiled expressions, pointed to from their first token (a deque never
+  // moves one while later ones are added).
+  std::deque<CompiledExpression> compiledExpressions_;
+  std::vector<std::unique_ptr<CompiledLine>> compiledLines_;
+  bool compiling_ = true;
   // Evaluation stacks shared by nested evaluations, each above the height it found.
   std::vector<Variant> valueStack_;
   std::vector<uint8_t> operatorStack_;

@@ -60,18 +60,18 @@ int Engine::run(int startLine) {
       state = kStateStopping;
     }
     if (state == kStateStopping) break;
-    if (poll()) continue;
+    if (pollNeeded() && poll()) continue;
 
     currentLine = next++;
-    const TokenList* tokens = lineTokens(currentLine);
-    if (!tokens) {
+    const CompiledLine* line = compiledLine(currentLine);
+    if (!line) {
       // Past the end of the script, or a line the lexer refused (reported).
       if (state == kStateStopping) status = 1;
       state = kStateStopping;
       continue;
     }
     ++linesExecuted;
-    if (executeStatement(TokenView{*tokens}, 0, next) != 0) status = 1;
+    if (executeLine(*line, next) != 0) status = 1;
   }
   returnFlag = false;
   if (depth > 1) {

@@ -10,6 +10,8 @@
 
 namespace wexlar {
 
+struct CompiledExpression;
+
 // Token kinds; the numbers are fixed, other layers compare against them.
 enum class TokenKind : std::int32_t {
   None = -1,  // a freshly made token
@@ -98,7 +100,9 @@ const char* keywordText(int index);
 //  - `literal`: a StringLiteral's contents as a ready value (copying it only
 //    shares the text);
 //  - `function`: a FunctionName's row in the user-function table, found on
-//    the first call (kUnresolved until then, -1 for an unknown name).
+//    the first call (kUnresolved until then, -1 for an unknown name);
+//  - `compiled`: for the first token of an expression, its compiled form
+//    (owned by the engine), once `compileTried` says it was tried.
 struct Token {
   static constexpr std::int32_t kUnresolved = -2;
 
@@ -110,6 +114,8 @@ struct Token {
   std::int32_t nameId = -1;
   std::int32_t close = -1;
   mutable std::int32_t function = kUnresolved;
+  mutable const CompiledExpression* compiled = nullptr;
+  mutable bool compileTried = false;
   Variant literal;
 
   bool is(TokenKind k) const { return kind == k; }

@@ -1,0 +1,50 @@
+#pragma once
+// A script line prepared once for the run loop: the statements that run most
+// (assignments, block If, While, the block ends, Return) have their shape
+// checked when the line first runs and keep what running them needs, so a
+// later run reads no tokens. Any other line, or one whose shape is unusual
+// or wrong, stays `Tokens` and runs through the statement parser, which
+// reports its errors exactly as it always has.
+#include <cstdint>
+#include <vector>
+
+#include "engine/compiled_expression.h"
+#include "script/token.h"
+
+namespace wexlar {
+
+struct CompiledLine {
+  enum class Kind : uint8_t {
+    Tokens,       // run through the statement parser
+    Empty,        // nothing to do
+    Assign,       // `$name = expression`
+    AssignElement,  // `$name[..]... = expression`
+    BlockIf,      // `If condition Then` with only Else/EndIf partners
+    LineIf,       // `If condition Then statement`
+    While,        // `While condition`
+    Wend,         // back to the While line
+    BranchEnd,    // Else/ElseIf/Case reached: on to the block's closing line
+    BlockEnd,     // EndIf/EndSelect
+    Return,       // `Return expression`
+    ReturnNothing,  // `Return` and EndFunc
+  };
+
+  Kind kind = Kind::Tokens;
+  const TokenList* tokens = nullptr;
+  const CompiledExpression* expression = nullptr;  // the value, condition or returned value
+  int32_t nameId = -1;        // Assign*: the variable
+  int32_t column = 0;         // Assign*: the variable's column
+  bool tryAppend = false;     // Assign: `$name = $name & ...` may append in place
+  int32_t thenPos = 0;        // LineIf: the statement after Then
+  int32_t trueLine = 0;       // BlockIf: where a true condition goes
+  int32_t falseLine = 0;      // BlockIf: where a false one goes; While: past the Wend
+  int32_t endLine = 0;        // BlockIf: the EndIf line; While: the Wend line
+  // AssignElement: each subscript's expression and the column of its first token.
+  struct Subscript {
+    const CompiledExpression* expression;
+    int32_t column;
+  };
+  std::vector<Subscript> subscripts;
+};
+
+}  // namespace wexlar

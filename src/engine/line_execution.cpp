@@ -1,0 +1,117 @@
+// Running a prepared line: each kind does what its statement does in the
+// statement parser, in the same order, without reading the tokens again.
+#include "engine/engine.h"
+
+namespace wexlar {
+
+namespace {
+
+using Kind = CompiledLine::Kind;
+
+}  // namespace
+
+int Engine::executeLine(const CompiledLine& line, int& next) {
+  const TokenView t{*line.tokens};
+  switch (line.kind) {
+    case Kind::Tokens:
+      return executeStatement(t, 0, next);
+    case Kind::Empty:
+      return 0;
+    case Kind::Assign: {
+      Variant* variable = variables.lookup(line.nameId, ScopeMode::Nearest);
+      if (!variable) {
+        if (options.mustDeclareVars) return reportError(ScriptError::UndeclaredVariable, line.column);
+        // The variable exists before the right-hand side runs.
+        variable = variables.declare(line.nameId, Variant(std::string_view()), ScopeMode::Nearest);
+      }
+      if (line.tryAppend && appendInPlace(t, 2, variable)) return 0;
+      Variant value;
+      if (evaluateNode(*line.expression, line.expression->root, t, value)) return 1;
+      *variable = std::move(value);
+      return 0;
+    }
+    case Kind::AssignElement:
+      return assignElement(line);
+    case Kind::BlockIf: {
+      Variant condition;
+      if (evaluateNode(*line.expression, line.expression->root, t, condition)) return 1;
+      BlockFrame& frame = blocks.emplace_back();
+      frame.kind = BlockKind::If;
+      frame.startLine = currentLine;
+      frame.endLine = line.endLine;
+      next = condition.isTrue() ? line.trueLine : line.falseLine;
+      return 0;
+    }
+    case Kind::LineIf: {
+      Variant condition;
+      if (evaluateNode(*line.expression, line.expression->root, t, condition)) return 1;
+      return condition.isTrue() ? executeStatement(t, line.thenPos, next) : 0;
+    }
+    case Kind::While: {
+      Variant condition;
+      if (evaluateNode(*line.expression, line.expression->root, t, condition)) return 1;
+      if (condition.isTrue()) {
+        BlockFrame& frame = blocks.emplace_back();
+        frame.kind = BlockKind::While;
+        frame.startLine = currentLine;
+        frame.endLine = line.endLine;
+      } else {
+        next = line.falseLine;
+      }
+      return 0;
+    }
+    case Kind::Wend:
+      if (!blocks.empty()) {
+        next = blocks.back().startLine;
+        blocks.pop_back();
+      }
+      return 0;
+    case Kind::BranchEnd:
+      if (!blocks.empty()) next = blocks.back().endLine;
+      return 0;
+    case Kind::BlockEnd:
+      if (!blocks.empty()) blocks.pop_back();
+      return 0;
+    case Kind::Return: {
+      Variant value;
+      if (evaluateNode(*line.expression, line.expression->root, t, value)) return 1;
+      returnValue = std::move(value);
+      returnFlag = true;
+      return 0;
+    }
+    case Kind::ReturnNothing:
+      returnFlag = true;
+      return 0;
+  }
+  return executeStatement(t, 0, next);
+}
+
+// `$name[..]... = expression`: the variable is found, its subscripts run and
+// are checked, then the value; the element is located again afterwards, as
+// the value may have re-dimensioned or replaced the array.
+int Engine::assignElement(const CompiledLine& line) {
+  const TokenView t{*line.tokens};
+  Variant* variable = variables.lookup(line.nameId, ScopeMode::Nearest);
+  if (!variable) {
+    if (options.mustDeclareVars) return reportError(ScriptError::UndeclaredVariable, line.column);
+    return reportError(ScriptError::ArrayNotDimensioned, line.column);
+  }
+  if (!variable->isArray()) return reportError(ScriptError::ExpectedEquals, t[1].column);
+  SubscriptList subscripts;
+  for (const CompiledLine::Subscript& subscript : line.subscripts) {
+    Variant value;
+    if (evaluateNode(*subscript.expression, subscript.expression->root, t, value)) return 1;
+    const int32_t s = value.toInt32();
+    if (s < 0) return reportError(ScriptError::BadSubscript, subscript.column);
+    subscripts.values[static_cast<size_t>(subscripts.count++)] = s;
+  }
+  if (!elementAt(*variable, subscripts)) return reportError(ScriptError::SubscriptOutOfRange, line.column);
+  Variant value;
+  if (evaluateNode(*line.expression, line.expression->root, t, value)) return 1;
+  Variant* target = elementAt(*variable, subscripts);
+  if (!target) return reportError(ScriptError::SubscriptOutOfRange, line.column);
+  *target = std::move(value);
+  return 0;
+}
+
+}  // namespace wexlar

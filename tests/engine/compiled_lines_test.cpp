@@ -1,0 +1,124 @@
+// Lines and expressions run from their compiled form must behave exactly as
+// when they are read from their tokens: each script runs both ways and the
+// output, error reports (with their carets), exit codes and lines executed
+// must be the same, and the output what the case expects.
+#include <gtest/gtest.h>
+
+#include "support/script_harness.h"
+
+namespace wexlar {
+namespace {
+
+class CompiledLines : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(CompiledLines, BehaveAsTheTokens) {
+  const ScriptCase& c = GetParam();
+  const ScriptResult compiled = runScript(c.script, true);
+  const ScriptResult tokens = runScript(c.script, false);
+  EXPECT_EQ(compiled.output, c.output);
+  EXPECT_EQ(compiled.output, tokens.output);
+  EXPECT_EQ(compiled.exitCode, tokens.exitCode);
+  EXPECT_EQ(compiled.lastError, tokens.lastError);
+  EXPECT_EQ(compiled.errorCount, tokens.errorCount);
+  EXPECT_EQ(compiled.linesExecuted, tokens.linesExecuted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expressions, CompiledLines,
+    ::testing::Values(
+        ScriptCase{"Precedence",
+                   "ConsoleWrite(1 + 2 * 3 - -4 ^ 2 & \" \" & (1 + 2) * 3 & \" \" & NOT 1 + 1 & \" \" & 7 / 2 & "
+                   "\" \" & \"5\" + 3 & \" \" & 2147483647 + 1 & @LF)",
+                   "-9 9 1 3.5 8 2147483648\n"},
+        ScriptCase{"Comparisons",
+                   "ConsoleWrite((\"a\" = \"A\") & (\"a\" == \"A\") & (1 < 2) & (\"10\" < \"9\") & (2 >= 2) & "
+                   "(1 <> 1.0) & (3 <= 2) & @LF)",
+                   "1011100\n"},
+        ScriptCase{"ShortCircuitSkipsCalls",
+                   "Global $n = 0\nFunc Bump($v)\n  $n = $n + 1\n  Return $v\nEndFunc\n"
+                   "$r = Bump(0) And Bump(1)\n$r2 = Bump(1) Or Bump(0)\n$r3 = Bump(1) And Bump(0) Or Bump(1)\n"
+                   "$r4 = (Bump(0) Or Bump(0)) And Bump(1)\n$r5 = Not Bump(0) And Bump(2) = 2\n"
+                   "ConsoleWrite($r & $r2 & $r3 & $r4 & $r5 & \" \" & $n & @LF)",
+                   "01101 9\n"},
+        ScriptCase{"OperandsInTokenOrder",
+                   "$x = 1\nFunc Set()\n  $x = 5\n  Return 1\nEndFunc\n"
+                   "ConsoleWrite($x + Set() & \" \" & Set() + $x & \" \" & $x & Set() & @LF)",
+                   "2 6 51\n"},
+        ScriptCase{"AndInsideSubscript", "Dim $a[3]\n$a[0] = 7\n$a[1] = 8\nConsoleWrite($a[0 And 1] & @LF)",
+                   " (4) : ==> Array variable subscript badly formatted.: \n"
+                   "ConsoleWrite($a[0 And 1] & @LF) \nConsoleWrite($a[0 And 1] & ^ ERROR\n"},
+        ScriptCase{"ExpandedLiterals",
+                   "$v = 5\nFor $i = 0 To 1\n  Opt(\"ExpandVarStrings\", $i)\n  ConsoleWrite(\"v=$v$ \" & $v & @LF)\nNext",
+                   "v=$v$ 5\nv=5 5\n"},
+        ScriptCase{"ArraysCopiedWhole",
+                   "Dim $a[2]\n$a[0] = \"x\"\n$b = $a\n$b[0] = \"y\"\nConsoleWrite($a[0] & $b[0] & UBound($b) & @LF)",
+                   "xy2\n"}),
+    caseName);
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, CompiledLines,
+    ::testing::Values(
+        ScriptCase{"Blocks",
+                   "For $i = 1 To 6 Step 2\n  If $i = 1 Then\n    ConsoleWrite(\"one \")\n  ElseIf $i = 3 Then\n"
+                   "    ConsoleWrite(\"three \")\n  Else\n    ConsoleWrite(\"other \")\n  EndIf\n"
+                   "  If $i > 2 Then\n    ConsoleWrite(\">2 \")\n  EndIf\n  If $i < 5 Then\n    ConsoleWrite(\"<5 \")\n"
+                   "  Else\n    ConsoleWrite(\">=5 \")\n  EndIf\nNext\n"
+                   "$k = 0\nWhile $k < 10\n  $k = $k + 1\n  If $k = 2 Then ContinueLoop\n  If $k = 4 Then ExitLoop\n"
+                   "  ConsoleWrite($k)\nWend\n"
+                   "Select\n  Case $k = 3\n    ConsoleWrite(\"a\")\n  Case $k = 4\n    ConsoleWrite(\"b\")\n"
+                   "  Case Else\n    ConsoleWrite(\"c\")\nEndSelect\n"
+                   "Do\n  $k = $k - 1\nUntil $k = 0\nConsoleWrite(\" \" & $k & @LF)",
+                   "one <5 three >2 <5 other >2 >=5 13b 0\n"},
+        ScriptCase{"Recursion",
+                   "Func Fib($n)\n  If $n < 2 Then Return $n\n  Return Fib($n - 1) + Fib($n - 2)\nEndFunc\n"
+                   "Func Nothing()\n  Return\nEndFunc\nConsoleWrite(Fib(15) & \"[\" & Nothing() & \"]\" & @LF)",
+                   "610[0]\n"},
+        ScriptCase{"ElementsAndRedim",
+                   "Dim $a[2][3]\nFor $i = 0 To 1\n  For $j = 0 To 2\n    $a[$i][$j] = $i * 10 + $j\n  Next\nNext\n"
+                   "Func Shrink()\n  ReDim $a[1][1]\n  Return 0\nEndFunc\n"
+                   "ConsoleWrite($a[1][2] & \" \" & $a[$a[0][1]][$a[0][2]] & @LF)\n$a[1][Shrink()] = 5",
+                   "12 12\n (12) : ==> Array variable has incorrect number of subscripts or subscript dimension "
+                   "range exceeded.: \n$a[1][Shrink()] = 5 \n^ ERROR\n"},
+        ScriptCase{"AppendThroughAnAlias",
+                   "Global $g = \"a\"\nFunc Add(ByRef $r)\n  $r = $g & \"b\"\n  $r = $r & $r & 1\nEndFunc\n"
+                   "Add($g)\nConsoleWrite($g & @LF)",
+                   "abab1\n"},
+        ScriptCase{"DeclaredBeforeTheValue", "$z = IsDeclared(\"z\")\nConsoleWrite($z & @LF)", "1\n"}),
+    caseName);
+
+// Each ends on a run-time error: the same error, line and caret both ways.
+INSTANTIATE_TEST_SUITE_P(
+    Errors, CompiledLines,
+    ::testing::Values(
+        ScriptCase{"UndeclaredOnTheRight", "$x = 1\n$w = $x + $y",
+                   " (2) : ==> Variable used without being declared.: \n$w = $x + $y \n$w = $x + ^ ERROR\n"},
+        ScriptCase{"SubscriptOnNonArray", "$s = 1\n$t = $s[0]",
+                   " (2) : ==> Subscript used with non-Array variable.: \n$t = $s[0] \n$t = $s^ ERROR\n"},
+        ScriptCase{"NegativeSubscript", "Dim $a[2]\n$t = $a[1 - 2]",
+                   " (2) : ==> Array variable subscript badly formatted.: \n$t = $a[1 - 2] \n$t = $a[^ ERROR\n"},
+        ScriptCase{"ElementOutOfRange", "Dim $a[2]\n$t = $a[2]",
+                   " (2) : ==> Array variable has incorrect number of subscripts or subscript dimension range "
+                   "exceeded.: \n$t = $a[2] \n$t = ^ ERROR\n"},
+        ScriptCase{"ElementOfNonArray", "$s = 1\n$s[0] = 1",
+                   " (2) : ==> Expected a \"=\" operator in assignment statement.: \n$s[0] = 1 \n$s^ ERROR\n"},
+        ScriptCase{"ElementOfUndeclared", "$q[0] = 1",
+                   " (1) : ==> You must DIM an array before you can assign to it.: \n$q[0] = 1 \n^ ERROR\n"},
+        ScriptCase{"MustDeclare", "Opt(\"MustDeclareVars\", 1)\n$u = 1",
+                   " (2) : ==> Variable used without being declared.: \n$u = 1 \n^ ERROR\n"},
+        ScriptCase{"OperandAfterOperand", "$x = 1 2",
+                   " (1) : ==> Error in expression.: \n$x = 1 2 \n$x = ^ ERROR\n"},
+        ScriptCase{"TextAfterValue", "$x = 1 Then",
+                   " (1) : ==> Illegal text at the end of statement (one statement per line).: \n$x = 1 Then \n"
+                   "$x = 1 ^ ERROR\n"},
+        ScriptCase{"WhileTextAfter", "While 1 Then\nWend",
+                   " (1) : ==> Illegal text at the end of statement (one statement per line).: \nWhile 1 Then \n"
+                   "While 1 ^ ERROR\n"},
+        ScriptCase{"IfWithoutThen", "If 1 2\nEndIf",
+                   " (1) : ==> \"If\" statements must have a \"Then\" keyword.: \nIf 1 2 \n\n"},
+        ScriptCase{"ErrorInACalledFunction",
+                   "Func Half($v)\n  Return $v / $nope\nEndFunc\n$h = 1 + Half(4)",
+                   " (2) : ==> Variable used without being declared.: \nReturn $v / $nope \nReturn $v / ^ ERROR\n"}),
+    caseName);
+
+}  // namespace
+}  // namespace wexlar
