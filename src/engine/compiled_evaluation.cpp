@@ -1,6 +1,7 @@
 // Running a compiled expression: each node is worked out into the value the
 // caller hands in, left operand first, so operands are fetched in the order
 // the tokens give them and every error comes from the operand that raises it.
+#include "engine/builtin_call.h"
 #include "engine/engine.h"
 #include "engine/expression_operators.h"
 
@@ -34,8 +35,23 @@ int Engine::evaluateNode(const CompiledExpression& e, int32_t index, const Token
       int pos = n.pos;
       return fetchOperand(t, pos, out);
     }
+    case Kind::Builtin:
+      return callCompiledBuiltin(e, n, t, out);
+    case Kind::UserCall:
+      return callCompiledUser(e, n, t, out);
     case Kind::Binary: {
-      if (evaluateNode(e, n.left, t, out)) return 1;
+      // A plain variable or a number on the left is fetched here, without a
+      // call of its own.
+      const ExpressionNode& left = e.nodes[static_cast<size_t>(n.left)];
+      if (left.kind == Kind::Number) {
+        out.copyFrom(left.value);
+      } else if (left.kind == Kind::Variable) {
+        const Variant* variable = variables.lookup(left.nameId, ScopeMode::Nearest);
+        if (!variable) return reportError(ScriptError::UndeclaredVariable, left.column);
+        out.copyFrom(*variable);
+      } else if (evaluateNode(e, n.left, t, out)) {
+        return 1;
+      }
       // A plain variable or a number on the right is read where it lies.
       const ExpressionNode& right = e.nodes[static_cast<size_t>(n.right)];
       if (right.kind == Kind::Variable) {
@@ -106,13 +122,65 @@ int Engine::evaluateElement(const CompiledExpression& e, const ExpressionNode& n
   return 0;
 }
 
+int Engine::callCompiledBuiltin(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t,
+                                Variant& out) {
+  // Argument lists are kept per nesting level of built-in calls and reused.
+  if (static_cast<size_t>(builtinNesting_) == argumentLists_.size())
+    argumentLists_.push_back(std::make_unique<VariantList>());
+  VariantList& args = *argumentLists_[static_cast<size_t>(builtinNesting_)];
+  args.clear();
+  ++builtinNesting_;
+  struct NestingGuard {
+    int& nesting;
+    ~NestingGuard() { --nesting; }
+  } guard{builtinNesting_};
+  for (int32_t i = 0; i < n.right; ++i) {
+    Variant value;
+    if (evaluateNode(e, e.arguments[static_cast<size_t>(n.left + i)], t, value)) return 1;
+    args.append(std::move(value));
+  }
+  out.setInt32(1);
+  errorCode = 0;
+  BuiltinCall call(*this, args, out, errorCode);
+  const int status = n.builtin->handler(call);
+  args.clear();
+  return status;
+}
+
+int Engine::callCompiledUser(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t,
+                             Variant& out) {
+  const UserFunction& function = userFunctions.at(n.nameId);
+  // Arguments run in the caller's scope, onto the shared argument stack.
+  const size_t base = argumentStack_.size();
+  for (int32_t i = 0; i < n.right; ++i) {
+    Variant value;
+    if (evaluateNode(e, e.arguments[static_cast<size_t>(n.left + i)], t, value)) {
+      argumentStack_.resize(base);
+      return 1;
+    }
+    argumentStack_.push_back(std::move(value));
+  }
+  variables.pushScope();
+  for (size_t i = 0; i < function.params.size(); ++i)
+    variables.declareMove(function.params[i].nameId, std::move(argumentStack_[base + i]), ScopeMode::Local);
+  argumentStack_.resize(base);
+  BlockFrame& barrier = blocks.emplace_back();
+  barrier.kind = BlockKind::Call;
+  barrier.startLine = function.funcLine;
+  barrier.endLine = function.endLine;
+  const int status = runBody(function.funcLine + 1, false, false, &out, 0);
+  if (!blocks.empty()) blocks.pop_back();
+  variables.popScope();
+  return status;
+}
+
 const CompiledExpression* Engine::compiledAt(const TokenView& t, int pos) {
   if (pos >= t.end || static_cast<size_t>(pos) >= t.list.size()) return nullptr;
   const Token& first = t.list.at(pos);
   if (!first.compileTried) {
     first.compileTried = true;
     std::optional<CompiledExpression> compiled;
-    if (compiling_) compiled = compileExpression(t, pos);
+    if (compiling_) compiled = compileExpression(t, pos, userFunctions);
     if (compiled) first.compiled = &compiledExpressions_.emplace_back(std::move(*compiled));
   }
   const CompiledExpression* e = first.compiled;

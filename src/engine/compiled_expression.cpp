@@ -23,7 +23,8 @@ struct PendingOperator {
 
 class Compiler {
  public:
-  Compiler(const TokenView& t, CompiledExpression& out) : t_(t), out_(out) {}
+  Compiler(const TokenView& t, CompiledExpression& out, const UserFunctionTable& functions)
+      : t_(t), out_(out), functions_(functions) {}
 
   // Parses the expression at `pos`; `pos` ends on the token that ended it.
   bool expression(int& pos, int32_t& root) {
@@ -128,6 +129,7 @@ class Compiler {
         const int close = token.close;
         if (close < 0 || close >= t_.end) return false;
         n.kind = Kind::Operand;
+        call(pos, close, n);
         pos = close + 1;
         break;
       }
@@ -187,16 +189,67 @@ class Compiler {
     return true;
   }
 
+  // The arguments of the call whose name is at `pos`, closed at `close`,
+  // read as the call reads them: each through a view ending at the `)`,
+  // separated by commas. False when any of them is left to the tokens.
+  bool arguments(int pos, int close, std::vector<int32_t>& roots) {
+    const TokenView view{t_.list, close};
+    Compiler inner(view, out_, functions_);
+    int ap = pos + 2;
+    while (!view[ap].is(TokenKind::EndOfLine)) {
+      int32_t root = 0;
+      if (!inner.expression(ap, root)) return false;
+      roots.push_back(root);
+      if (view[ap].is(TokenKind::EndOfLine)) break;
+      if (!view[ap].is(TokenKind::Comma)) return false;
+      ++ap;
+    }
+    return true;
+  }
+
+  // A call at `pos` compiled with its arguments, or left a token operand
+  // (for the statement parser's lending of arrays, ByRef parameters, and
+  // anything it reports as an error).
+  void call(int pos, int close, ExpressionNode& n) {
+    const Token& token = t_[pos];
+    std::vector<int32_t> roots;
+    if (token.is(TokenKind::Builtin)) {
+      const std::span<const BuiltinEntry> table = builtinTable();
+      const auto index = static_cast<size_t>(token.builtinIndex());
+      if (index >= table.size()) return;
+      const BuiltinEntry& entry = table[index];
+      if (!entry.handler || entry.inspectsOnly || !arguments(pos, close, roots)) return;
+      const auto count = static_cast<int>(roots.size());
+      if (count < entry.minArgs || count > entry.maxArgs) return;
+      n.kind = Kind::Builtin;
+      n.builtin = &entry;
+    } else {
+      const int32_t row = functions_.rowOfUpper(token.text);
+      if (row < 0) return;
+      const UserFunction& function = functions_.at(row);
+      for (const UserParameter& param : function.params)
+        if (param.byRef) return;
+      if (!arguments(pos, close, roots) || roots.size() != function.params.size()) return;
+      n.kind = Kind::UserCall;
+      n.nameId = row;
+    }
+    n.left = static_cast<int32_t>(out_.arguments.size());
+    n.right = static_cast<int32_t>(roots.size());
+    out_.arguments.insert(out_.arguments.end(), roots.begin(), roots.end());
+  }
+
   const TokenView& t_;
   CompiledExpression& out_;
+  const UserFunctionTable& functions_;
 };
 
 }  // namespace
 
-std::optional<CompiledExpression> compileExpression(const TokenView& t, int pos) {
+std::optional<CompiledExpression> compileExpression(const TokenView& t, int pos,
+                                                    const UserFunctionTable& functions) {
   CompiledExpression compiled;
   compiled.viewEnd = t.end;
-  Compiler compiler(t, compiled);
+  Compiler compiler(t, compiled, functions);
   if (!compiler.expression(pos, compiled.root)) return std::nullopt;
   compiled.endPos = pos;
   return compiled;

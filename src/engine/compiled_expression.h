@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "core/variant.h"
+#include "engine/builtin_table.h"
 #include "engine/token_view.h"
+#include "engine/user_functions.h"
 
 namespace wexlar {
 
@@ -26,6 +28,8 @@ struct ExpressionNode {
     Variable,  // the variable `nameId`, not subscripted
     Element,   // `nameId[...]`: subscripts `first`..`first + count - 1` of the expression's list
     Operand,   // a call or macro fetched from the token at `pos`
+    Builtin,   // a built-in call: `builtin`, arguments `first`..`first + count - 1` of the list
+    UserCall,  // a call of user function row `nameId` whose parameters are all by value; arguments as Builtin
     Binary,    // `left` `op` `right`
     Negate,    // -`left`
     Not,       // NOT `left`
@@ -39,8 +43,9 @@ struct ExpressionNode {
   int32_t column = 0;  // Variable, Element: the name's column; Element: see `bracketColumn`
   int32_t bracketColumn = 0;
   int32_t nameId = -1;
-  int32_t left = -1;   // child node, or the first subscript for an Element
-  int32_t right = -1;  // child node, or the number of subscripts for an Element
+  int32_t left = -1;   // child node, or the first subscript/argument
+  int32_t right = -1;  // child node, or the number of subscripts/arguments
+  const BuiltinEntry* builtin = nullptr;
   Variant value;
 };
 
@@ -54,6 +59,7 @@ struct CompiledSubscript {
 struct CompiledExpression {
   std::vector<ExpressionNode> nodes;
   std::vector<CompiledSubscript> subscripts;
+  std::vector<int32_t> arguments;  // roots of call arguments
   int32_t root = 0;
   int32_t endPos = 0;   // the token that ended the expression
   int32_t viewEnd = 0;  // the view's end it was compiled through
@@ -61,6 +67,9 @@ struct CompiledExpression {
 
 // Compiles the expression starting at token `pos` of `t`; nothing when the
 // expression is malformed or has a shape the compiler leaves to the tokens.
-std::optional<CompiledExpression> compileExpression(const TokenView& t, int pos);
+// Calls of the functions in `functions` whose parameters are all by value
+// are compiled with their arguments; other calls stay token operands.
+std::optional<CompiledExpression> compileExpression(const TokenView& t, int pos,
+                                                    const UserFunctionTable& functions);
 
 }  // namespace wexlar

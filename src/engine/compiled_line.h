@@ -36,6 +36,10 @@ struct CompiledLine {
   int32_t column = 0;         // Assign*: the variable's column
   bool tryAppend = false;     // Assign: `$name = $name & ...` may append in place
   int32_t thenPos = 0;        // LineIf: the statement after Then
+  // LineIf: a Return after Then is run here (with `thenValue` when it has
+  // one); any other statement goes through the statement parser.
+  enum class Then : uint8_t { Statement, Return, ReturnNothing } then = Then::Statement;
+  const CompiledExpression* thenValue = nullptr;
   int32_t trueLine = 0;       // BlockIf: where a true condition goes
   int32_t falseLine = 0;      // BlockIf: where a false one goes; While: past the Wend
   int32_t endLine = 0;        // BlockIf: the EndIf line; While: the Wend line

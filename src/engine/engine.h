@@ -194,6 +194,7 @@ class Engine : public ErrorReporter {
   bool shapeAssignElement(CompiledLine& line);
   int executeLine(const CompiledLine& line, int& next);
   int assignElement(const CompiledLine& line);
+  int returnWith(const CompiledExpression& e, const TokenView& t);
 
   // Statements.
   int executeStatement(const TokenView& t, int pos, int& next);
@@ -220,6 +221,8 @@ class Engine : public ErrorReporter {
   const CompiledExpression* compiledAt(const TokenView& t, int pos);
   int evaluateNode(const CompiledExpression& e, int32_t index, const TokenView& t, Variant& out);
   int evaluateElement(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
+  int callCompiledBuiltin(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
+  int callCompiledUser(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
   bool reduceTop(size_t valueBase);
   bool expandVariables(std::string_view text, std::string& out);
   int collectSubscripts(const TokenView& t, int& pos, SubscriptList& subscripts);

@@ -158,9 +158,35 @@ inline bool applyInt32(uint8_t op, Variant& left, const Variant& right) {
   return true;
 }
 
+// Comparisons and arithmetic of two numbers at least one of which is a
+// Double (or a division of any two Int32/Double values), worked out in
+// doubles as the general operators would; false for anything else.
+inline bool applyDouble(uint8_t op, Variant& left, const Variant& right) {
+  double a = 0, b = 0;
+  if (left.isDouble()) a = left.doubleValue();
+  else if (left.isInt32()) a = left.int32Value();
+  else return false;
+  if (right.isDouble()) b = right.doubleValue();
+  else if (right.isInt32()) b = right.int32Value();
+  else return false;
+  switch (op) {
+    case kLess: left.setInt32(a < b); return true;
+    case kGreater: left.setInt32(a > b); return true;
+    case kLessEqual: left.setInt32(a <= b); return true;
+    case kGreaterEqual: left.setInt32(a >= b); return true;
+    case kNotEqual: left.setInt32(!(a == b)); return true;
+    case kEqual: left.setInt32(a == b); return true;
+    case kPlus: left.setDouble(a + b); return true;
+    case kMinus: left.setDouble(a - b); return true;
+    case kMultiply: left.setDouble(a * b); return true;
+    case kDivide: left.setDouble(a / b); return true;
+    default: return false;
+  }
+}
+
 // left = left <op> right for a binary operator.
 inline void applyBinary(uint8_t op, Variant& left, const Variant& right) {
-  if (applyInt32(op, left, right)) return;
+  if (applyInt32(op, left, right) || applyDouble(op, left, right)) return;
   switch (op) {
     case kLess: left.setInt32(left.lessThan(right) ? 1 : 0); break;
     case kGreater: left.setInt32(left.greaterThan(right) ? 1 : 0); break;

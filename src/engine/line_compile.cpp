@@ -60,8 +60,16 @@ void Engine::shapeLine(CompiledLine& line, int lineIndex) {
       line.expression = expressionAt(1, atThen);
       if (!line.expression) return;
       line.thenPos = line.expression->endPos + 1;
-      if (!t[line.thenPos].is(TokenKind::EndOfLine))
+      if (!t[line.thenPos].is(TokenKind::EndOfLine)) {
         line.kind = Kind::LineIf;
+        if (t[line.thenPos].isKeyword(Keyword::Return)) {
+          if (t[line.thenPos + 1].is(TokenKind::EndOfLine)) {
+            line.then = CompiledLine::Then::ReturnNothing;
+          } else if ((line.thenValue = expressionAt(line.thenPos + 1, atLineEnd))) {
+            line.then = CompiledLine::Then::Return;
+          }
+        }
+      }
       else if (shapeBlockIf(line, lineIndex))
         line.kind = Kind::BlockIf;
       return;

@@ -45,7 +45,16 @@ int Engine::executeLine(const CompiledLine& line, int& next) {
     case Kind::LineIf: {
       Variant condition;
       if (evaluateNode(*line.expression, line.expression->root, t, condition)) return 1;
-      return condition.isTrue() ? executeStatement(t, line.thenPos, next) : 0;
+      if (!condition.isTrue()) return 0;
+      switch (line.then) {
+        case CompiledLine::Then::Return:
+          return returnWith(*line.thenValue, t);
+        case CompiledLine::Then::ReturnNothing:
+          returnFlag = true;
+          return 0;
+        default:
+          return executeStatement(t, line.thenPos, next);
+      }
     }
     case Kind::While: {
       Variant condition;
@@ -72,18 +81,21 @@ int Engine::executeLine(const CompiledLine& line, int& next) {
     case Kind::BlockEnd:
       if (!blocks.empty()) blocks.pop_back();
       return 0;
-    case Kind::Return: {
-      Variant value;
-      if (evaluateNode(*line.expression, line.expression->root, t, value)) return 1;
-      returnValue = std::move(value);
-      returnFlag = true;
-      return 0;
-    }
+    case Kind::Return:
+      return returnWith(*line.expression, t);
     case Kind::ReturnNothing:
       returnFlag = true;
       return 0;
   }
   return executeStatement(t, 0, next);
+}
+
+int Engine::returnWith(const CompiledExpression& e, const TokenView& t) {
+  Variant value;
+  if (evaluateNode(e, e.root, t, value)) return 1;
+  returnValue = std::move(value);
+  returnFlag = true;
+  return 0;
 }
 
 // `$name[..]... = expression`: the variable is found, its subscripts run and

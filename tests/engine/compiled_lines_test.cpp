@@ -50,6 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"ExpandedLiterals",
                    "$v = 5\nFor $i = 0 To 1\n  Opt(\"ExpandVarStrings\", $i)\n  ConsoleWrite(\"v=$v$ \" & $v & @LF)\nNext",
                    "v=$v$ 5\nv=5 5\n"},
+        ScriptCase{"Calls",
+                   "Func Twice($v)\n  Return $v * 2\nEndFunc\nFunc Swap(ByRef $a, $b)\n  $a = $b\n  Return 1\nEndFunc\n"
+                   "Func None()\nEndFunc\nDim $arr[4]\n$q = 0\n"
+                   "ConsoleWrite(Mod(Twice(StringLen(\"abcd\")), 3) & \" \" & Twice(Twice(1) + 1,) & \" \" & "
+                   "Swap($q, 7) & $q & \" \" & UBound($arr) & \" [\" & None() & \"] \" & "
+                   "StringMid(\"hello\", 2, 3) & Round(2.5) & @LF)\n"
+                   "$e = StringInStr(\"abc\", \"\") + @error\nConsoleWrite($e & @error & @LF)",
+                   "2 6 17 4 [0] ell3\n10\n"},
         ScriptCase{"ArraysCopiedWhole",
                    "Dim $a[2]\n$a[0] = \"x\"\n$b = $a\n$b[0] = \"y\"\nConsoleWrite($a[0] & $b[0] & UBound($b) & @LF)",
                    "xy2\n"}),
@@ -115,6 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "While 1 ^ ERROR\n"},
         ScriptCase{"IfWithoutThen", "If 1 2\nEndIf",
                    " (1) : ==> \"If\" statements must have a \"Then\" keyword.: \nIf 1 2 \n\n"},
+        ScriptCase{"BuiltinMissingArgument", "$m = 1 + Mod(7,)",
+                   " (1) : ==> Incorrect number of parameters in function call.: \n$m = 1 + Mod(7,) \n$m = 1 + ^ ERROR\n"},
+        ScriptCase{"UserCallTooManyArguments", "Func One($a)\n  Return $a\nEndFunc\n$m = One(1, 2)",
+                   " (4) : ==> Incorrect number of parameters in function call.: \n$m = One(1, 2) \n$m = One(1, ^ ERROR\n"},
+        ScriptCase{"ErrorInAnArgument", "$m = StringLen(1 + $nope)",
+                   " (1) : ==> Variable used without being declared.: \n$m = StringLen(1 + $nope) \n"
+                   "$m = StringLen(1 + ^ ERROR\n"},
         ScriptCase{"ErrorInACalledFunction",
                    "Func Half($v)\n  Return $v / $nope\nEndFunc\n$h = 1 + Half(4)",
                    " (2) : ==> Variable used without being declared.: \nReturn $v / $nope \nReturn $v / ^ ERROR\n"}),
