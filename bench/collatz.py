@@ -7,7 +7,7 @@ def main():
         length = 1
         while n != 1:
             if n % 2 == 0:
-                n = n // 2
+                n = n / 2  # true division, as the script does: n becomes a float
             else:
                 n = 3 * n + 1
             length = length + 1

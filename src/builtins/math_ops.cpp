@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -50,8 +51,12 @@ double truncatedRemainder(double a, double b) {
   if (std::fabs(a) < kExact && std::fabs(b) < kExact) {
     const auto x = static_cast<std::int64_t>(a);
     const auto y = static_cast<std::int64_t>(b);
-    if (static_cast<double>(x) == a && static_cast<double>(y) == b)
+    if (static_cast<double>(x) == a && static_cast<double>(y) == b) {
+      // A 32-bit division is several times quicker than a 64-bit one.
+      if (x >= INT32_MIN && x <= INT32_MAX && y >= INT32_MIN && y <= INT32_MAX && y != -1)
+        return std::copysign(static_cast<double>(static_cast<std::int32_t>(x) % static_cast<std::int32_t>(y)), a);
       return std::copysign(static_cast<double>(x % y), a);
+    }
   }
   return std::fmod(a, b);  // fmod keeps the sign of a and truncates the quotient
 }

@@ -18,25 +18,6 @@ Variant* VariableScopes::Entry::elementTarget() {
   return element ? element : &value;
 }
 
-void VariableScopes::Entry::clear() {
-  value.reset();
-  alias = nullptr;
-  elementAlias = false;
-  subscripts.clear();
-}
-
-VariableScopes::Entry& VariableScopes::LocalTable::add(int32_t id) {
-  const size_t index = ids.size();
-  ids.push_back(id);
-  if (index == entries.size()) entries.emplace_back();
-  return entries[index];
-}
-
-void VariableScopes::LocalTable::clear() {
-  for (size_t i = 0; i < ids.size(); ++i) entries[i].clear();
-  ids.clear();
-}
-
 VariableScopes::VariableScopes() { globals_.reserve(64); }
 VariableScopes::~VariableScopes() = default;
 
@@ -110,16 +91,7 @@ bool VariableScopes::declareElementAlias(std::string_view name, Variant* arrayVa
   return declareElementAlias(names_.intern(name), arrayVariable, subscripts);
 }
 
-void VariableScopes::pushScope() {
-  if (static_cast<size_t>(localDepth_) == locals_.size()) locals_.push_back(std::make_unique<LocalTable>());
-  ++localDepth_;
-}
-
-void VariableScopes::popScope() {
-  if (localDepth_ == 0) return;
-  locals_[static_cast<size_t>(localDepth_ - 1)]->clear();
-  --localDepth_;
-}
+void VariableScopes::addLocalTable() { locals_.push_back(std::make_unique<LocalTable>()); }
 
 int VariableScopes::isDeclared(std::string_view name) {
   const int32_t id = names_.find(name);

@@ -70,10 +70,26 @@ class VariableScopes {
   bool declareElementAlias(std::string_view name, Variant* arrayVariable,
                            std::span<const int32_t> subscripts);
 
-  void pushScope();
+  // A new local table (inline: every user-function call makes one).
+  void pushScope() {
+    if (static_cast<size_t>(localDepth_) == locals_.size()) addLocalTable();
+    ++localDepth_;
+  }
   // Drops the newest local table: owned values are freed, alias targets are
   // left alone. Does nothing when there is no local table.
-  void popScope();
+  void popScope() {
+    if (localDepth_ == 0) return;
+    locals_[static_cast<size_t>(localDepth_ - 1)]->clear();
+    --localDepth_;
+  }
+  // Moves `value` into `id` of the newest local table, which must exist (a
+  // by-value parameter being bound).
+  void bindLocal(int32_t id, Variant&& value) {
+    LocalTable& local = *locals_[static_cast<size_t>(localDepth_ - 1)];
+    Entry* e = local.find(id);
+    if (!e) e = &local.add(id);
+    *e->target() = std::move(value);
+  }
   bool hasLocalScope() const { return localDepth_ > 0; }
   int localDepth() const { return localDepth_; }
 
@@ -92,7 +108,14 @@ class VariableScopes {
       return elementTarget();
     }
     Variant* elementTarget();
-    void clear();
+    void clear() {
+      value.reset();
+      alias = nullptr;
+      if (elementAlias) {
+        elementAlias = false;
+        subscripts.clear();
+      }
+    }
   };
   // A local table keeps its entries when popped and reuses them for the next
   // call (a deque never moves an element it already holds when appending);
@@ -105,9 +128,18 @@ class VariableScopes {
         if (ids[i] == id) return &entries[i];
       return nullptr;
     }
-    Entry& add(int32_t id);
-    void clear();
+    Entry& add(int32_t id) {
+      const size_t index = ids.size();
+      ids.push_back(id);
+      if (index == entries.size()) entries.emplace_back();
+      return entries[index];
+    }
+    void clear() {
+      for (size_t i = 0; i < ids.size(); ++i) entries[i].clear();
+      ids.clear();
+    }
   };
+  void addLocalTable();
 
   LocalTable* newestLocal() {
     return localDepth_ > 0 ? locals_[static_cast<size_t>(localDepth_ - 1)].get() : nullptr;

@@ -162,7 +162,7 @@ int Engine::callCompiledUser(const CompiledExpression& e, const ExpressionNode& 
   }
   variables.pushScope();
   for (size_t i = 0; i < function.params.size(); ++i)
-    variables.declareMove(function.params[i].nameId, std::move(argumentStack_[base + i]), ScopeMode::Local);
+    variables.bindLocal(function.params[i].nameId, std::move(argumentStack_[base + i]));
   argumentStack_.resize(base);
   BlockFrame& barrier = blocks.emplace_back();
   barrier.kind = BlockKind::Call;

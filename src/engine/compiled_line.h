@@ -35,6 +35,7 @@ struct CompiledLine {
   int32_t nameId = -1;        // Assign*: the variable
   int32_t column = 0;         // Assign*: the variable's column
   bool tryAppend = false;     // Assign: `$name = $name & ...` may append in place
+  bool updateInPlace = false;  // Assign: `$name = $name <op> number-or-variable`
   int32_t thenPos = 0;        // LineIf: the statement after Then
   // LineIf: a Return after Then is run here (with `thenValue` when it has
   // one); any other statement goes through the statement parser.

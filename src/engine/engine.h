@@ -195,6 +195,10 @@ class Engine : public ErrorReporter {
   int executeLine(const CompiledLine& line, int& next);
   int assignElement(const CompiledLine& line);
   int returnWith(const CompiledExpression& e, const TokenView& t);
+  // A number or plain variable node's value where it lies; nullptr for any
+  // other node, or a variable that does not exist.
+  const Variant* leafValue(const CompiledExpression& e, int32_t index);
+  int conditionTruth(const CompiledExpression& e, const TokenView& t, bool& truth);
 
   // Statements.
   int executeStatement(const TokenView& t, int pos, int& next);

@@ -10,6 +10,19 @@ namespace wexlar {
 namespace {
 
 using Kind = CompiledLine::Kind;
+using NodeKind = ExpressionNode::Kind;
+
+// `$name <op> operand` where the operand is a number or a plain variable:
+// the operator can work on the variable itself, as nothing on the right can
+// run code or fail once the operand is found.
+bool updatesItself(const CompiledExpression& e, int32_t nameId) {
+  const ExpressionNode& root = e.nodes[static_cast<size_t>(e.root)];
+  if (root.kind != NodeKind::Binary) return false;
+  const ExpressionNode& left = e.nodes[static_cast<size_t>(root.left)];
+  const ExpressionNode& right = e.nodes[static_cast<size_t>(root.right)];
+  return left.kind == NodeKind::Variable && left.nameId == nameId &&
+         (right.kind == NodeKind::Number || right.kind == NodeKind::Variable);
+}
 
 }  // namespace
 
@@ -51,6 +64,7 @@ void Engine::shapeLine(CompiledLine& line, int lineIndex) {
     line.expression = expressionAt(2, atLineEnd);
     if (!line.expression) return;
     line.tryAppend = t[2].is(TokenKind::Variable) && t[3].is(TokenKind::Concat);
+    line.updateInPlace = !line.tryAppend && updatesItself(*line.expression, line.nameId);
     line.kind = Kind::Assign;
     return;
   }

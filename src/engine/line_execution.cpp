@@ -1,14 +1,85 @@
 // Running a prepared line: each kind does what its statement does in the
 // statement parser, in the same order, without reading the tokens again.
 #include "engine/engine.h"
+#include "engine/expression_operators.h"
 
 namespace wexlar {
 
 namespace {
 
 using Kind = CompiledLine::Kind;
+using NodeKind = ExpressionNode::Kind;
+using namespace expression;
+
+// The truth of `left <comparison> right` for two Int32 or Double values,
+// as the operators give it; false in `decided` for any other pair.
+bool compareNumbers(uint8_t op, const Variant& left, const Variant& right, bool& decided) {
+  decided = true;
+  if (left.isInt32() && right.isInt32()) {
+    const int32_t a = left.int32Value(), b = right.int32Value();
+    switch (op) {
+      case kLess: return a < b;
+      case kGreater: return a > b;
+      case kLessEqual: return a <= b;
+      case kGreaterEqual: return a >= b;
+      case kNotEqual: return a != b;
+      default: return a == b;
+    }
+  }
+  if ((left.isDouble() || left.isInt32()) && (right.isDouble() || right.isInt32())) {
+    const double a = left.toDouble(), b = right.toDouble();
+    switch (op) {
+      case kLess: return a < b;
+      case kGreater: return a > b;
+      case kLessEqual: return a <= b;
+      case kGreaterEqual: return a >= b;
+      case kNotEqual: return !(a == b);
+      default: return a == b;
+    }
+  }
+  decided = false;
+  return false;
+}
 
 }  // namespace
+
+const Variant* Engine::leafValue(const CompiledExpression& e, int32_t index) {
+  const ExpressionNode& n = e.nodes[static_cast<size_t>(index)];
+  if (n.kind == NodeKind::Number) return &n.value;
+  if (n.kind == NodeKind::Variable) return variables.lookup(n.nameId, ScopeMode::Nearest);
+  return nullptr;
+}
+
+int Engine::conditionTruth(const CompiledExpression& e, const TokenView& t, bool& truth) {
+  const ExpressionNode& root = e.nodes[static_cast<size_t>(e.root)];
+  if (root.kind == NodeKind::Binary && root.op <= kEqual) {
+    // A comparison: its operands are read where they lie when neither can
+    // run code; otherwise the left one is copied before the right one runs.
+    const Variant* right = leafValue(e, root.right);
+    const Variant* left = right ? leafValue(e, root.left) : nullptr;
+    Variant leftValue, rightValue;
+    if (!left) {
+      if (evaluateNode(e, root.left, t, leftValue)) return 1;
+      left = &leftValue;
+      right = leafValue(e, root.right);
+      if (!right) {
+        if (evaluateNode(e, root.right, t, rightValue)) return 1;
+        right = &rightValue;
+      }
+    }
+    bool decided = false;
+    truth = compareNumbers(root.op, *left, *right, decided);
+    if (decided) return 0;
+    leftValue.copyFrom(*left);
+    applyBinary(root.op, leftValue, *right);
+    truth = leftValue.isTrue();
+    return 0;
+  }
+  Variant value;
+  if (evaluateNode(e, e.root, t, value)) return 1;
+  truth = value.isTrue();
+  return 0;
+}
 
 int Engine::executeLine(const CompiledLine& line, int& next) {
   const TokenView t{*line.tokens};
@@ -25,6 +96,14 @@ int Engine::executeLine(const CompiledLine& line, int& next) {
         variable = variables.declare(line.nameId, Variant(std::string_view()), ScopeMode::Nearest);
       }
       if (line.tryAppend && appendInPlace(t, 2, variable)) return 0;
+      if (line.updateInPlace) {
+        const CompiledExpression& e = *line.expression;
+        const ExpressionNode& root = e.nodes[static_cast<size_t>(e.root)];
+        if (const Variant* right = leafValue(e, root.right)) {
+          applyBinary(root.op, *variable, *right);
+          return 0;
+        }
+      }
       Variant value;
       if (evaluateNode(*line.expression, line.expression->root, t, value)) return 1;
       *variable = std::move(value);
@@ -33,19 +112,19 @@ int Engine::executeLine(const CompiledLine& line, int& next) {
     case Kind::AssignElement:
       return assignElement(line);
     case Kind::BlockIf: {
-      Variant condition;
-      if (evaluateNode(*line.expression, line.expression->root, t, condition)) return 1;
+      bool truth = false;
+      if (conditionTruth(*line.expression, t, truth)) return 1;
       BlockFrame& frame = blocks.emplace_back();
       frame.kind = BlockKind::If;
       frame.startLine = currentLine;
       frame.endLine = line.endLine;
-      next = condition.isTrue() ? line.trueLine : line.falseLine;
+      next = truth ? line.trueLine : line.falseLine;
       return 0;
     }
     case Kind::LineIf: {
-      Variant condition;
-      if (evaluateNode(*line.expression, line.expression->root, t, condition)) return 1;
-      if (!condition.isTrue()) return 0;
+      bool truth = false;
+      if (conditionTruth(*line.expression, t, truth)) return 1;
+      if (!truth) return 0;
       switch (line.then) {
         case CompiledLine::Then::Return:
           return returnWith(*line.thenValue, t);
@@ -57,9 +136,9 @@ int Engine::executeLine(const CompiledLine& line, int& next) {
       }
     }
     case Kind::While: {
-      Variant condition;
-      if (evaluateNode(*line.expression, line.expression->root, t, condition)) return 1;
-      if (condition.isTrue()) {
+      bool truth = false;
+      if (conditionTruth(*line.expression, t, truth)) return 1;
+      if (truth) {
         BlockFrame& frame = blocks.emplace_back();
         frame.kind = BlockKind::While;
         frame.startLine = currentLine;
