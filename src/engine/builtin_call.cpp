@@ -8,7 +8,7 @@ namespace wexlar {
 Options& BuiltinCall::options() noexcept { return engine_.options; }
 VariableScopes& BuiltinCall::variables() noexcept { return engine_.variables; }
 ApplicationState& BuiltinCall::app() noexcept { return engine_.app; }
-WindowSearchState& BuiltinCall::search() noexcept { return engine_.search; }
+WindowSearchState& BuiltinCall::search() noexcept { return engine_.touchSearch(); }
 InternetState& BuiltinCall::internet() noexcept { return engine_.internet; }
 FileHandleTable& BuiltinCall::files() noexcept { return engine_.files; }
 const std::string& BuiltinCall::scriptFullPath() const noexcept { return engine_.scriptFullPath; }

@@ -150,20 +150,28 @@ int Engine::callCompiledBuiltin(const CompiledExpression& e, const ExpressionNod
 int Engine::callCompiledUser(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t,
                              Variant& out) {
   const UserFunction& function = userFunctions.at(n.nameId);
-  // Arguments run in the caller's scope, onto the shared argument stack.
-  const size_t base = argumentStack_.size();
-  for (int32_t i = 0; i < n.right; ++i) {
+  // Arguments run in the caller's scope: a single one into a value here,
+  // more onto the shared argument stack.
+  if (n.right == 1) {
     Variant value;
-    if (evaluateNode(e, e.arguments[static_cast<size_t>(n.left + i)], t, value)) {
-      argumentStack_.resize(base);
-      return 1;
+    if (evaluateNode(e, e.arguments[static_cast<size_t>(n.left)], t, value)) return 1;
+    variables.pushScope();
+    variables.bindLocal(function.params[0].nameId, std::move(value));
+  } else {
+    const size_t base = argumentStack_.size();
+    for (int32_t i = 0; i < n.right; ++i) {
+      Variant value;
+      if (evaluateNode(e, e.arguments[static_cast<size_t>(n.left + i)], t, value)) {
+        argumentStack_.resize(base);
+        return 1;
+      }
+      argumentStack_.push_back(std::move(value));
     }
-    argumentStack_.push_back(std::move(value));
+    variables.pushScope();
+    for (size_t i = 0; i < function.params.size(); ++i)
+      variables.bindLocal(function.params[i].nameId, std::move(argumentStack_[base + i]));
+    argumentStack_.resize(base);
   }
-  variables.pushScope();
-  for (size_t i = 0; i < function.params.size(); ++i)
-    variables.bindLocal(function.params[i].nameId, std::move(argumentStack_[base + i]));
-  argumentStack_.resize(base);
   BlockFrame& barrier = blocks.emplace_back();
   barrier.kind = BlockKind::Call;
   barrier.startLine = function.funcLine;

@@ -83,7 +83,7 @@ class Engine : public ErrorReporter {
   // --- running script code ---
   // Runs lines from `firstLine` in a nested run loop until the body returns.
   // Saves and restores the current line, block stack height, window-search
-  // state and returnValue (and @error with restoreError);
+  // state (when the body touches it) and returnValue (and @error with restoreError);
   // with newScope a local scope is pushed and popped. `result` receives the
   // body's return value, which starts as `initialReturn`. Returns 1 when the
   // body stopped on a script error.
@@ -130,7 +130,19 @@ class Engine : public ErrorReporter {
   Options options;
   VariableScopes variables;
   UserFunctionTable userFunctions;
+  // Written only through touchSearch(), so that a running function body
+  // saves the caller's state before its first change.
   WindowSearchState search;
+  WindowSearchState& touchSearch() {
+    if (searchDepth_ > 0) {
+      SearchSave& save = searchSaves_[searchDepth_ - 1];
+      if (!save.saved) {
+        save.state = search;
+        save.saved = true;
+      }
+    }
+    return search;
+  }
   FileHandleTable files;
 
   int32_t state = kStateRunning;
@@ -271,6 +283,14 @@ class Engine : public ErrorReporter {
   // moves one while later ones are added).
   std::deque<CompiledExpression> compiledExpressions_;
   std::vector<std::unique_ptr<CompiledLine>> compiledLines_;
+  // One per running body (runBody): the caller's window-search state, once
+  // the body has touched it.
+  struct SearchSave {
+    bool saved = false;
+    WindowSearchState state;
+  };
+  std::vector<SearchSave> searchSaves_;
+  size_t searchDepth_ = 0;
   bool compiling_ = true;
   // Evaluation stacks shared by nested evaluations, each above the height it found.
   std::vector<Variant> valueStack_;

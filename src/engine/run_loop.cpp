@@ -140,7 +140,11 @@ int Engine::runBody(int firstLine, bool newScope, bool restoreError, Variant* re
   const int32_t savedLine = currentLine;
   const size_t savedBlocks = blocks.size();
   const int32_t savedError = errorCode;
-  WindowSearchState savedSearch = search;
+  // The window-search state is saved only once the body first reaches for
+  // it (see touchSearch): most functions never do.
+  const size_t searchSlot = searchDepth_++;
+  if (searchSlot == searchSaves_.size()) searchSaves_.emplace_back();
+  searchSaves_[searchSlot].saved = false;
   Variant savedReturn = std::move(returnValue);
   returnValue.setInt32(initialReturn);
 
@@ -152,7 +156,11 @@ int Engine::runBody(int firstLine, bool newScope, bool restoreError, Variant* re
   returnValue = std::move(savedReturn);
   while (blocks.size() > savedBlocks) blocks.pop_back();
   currentLine = savedLine;
-  search = std::move(savedSearch);
+  --searchDepth_;
+  if (SearchSave& save = searchSaves_[searchSlot]; save.saved) {
+    search = std::move(save.state);
+    save.saved = false;
+  }
   if (restoreError) errorCode = savedError;
   return status;
 }

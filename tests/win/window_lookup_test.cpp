@@ -92,6 +92,29 @@ TEST_F(WindowLookup, EmptyTitleNamesForegroundOrLastFound) {
   EXPECT_EQ(scriptOutput("Opt(\"WinTitleMatchMode\", 3)\nConsoleWrite(WinExists(\"\", \"Fixture label\"))"), "0");
 }
 
+TEST_F(WindowLookup, FunctionsPutTheLastFoundWindowBack) {
+  HWND child = FindWindowExA(window, nullptr, "WexlarTargetChild", nullptr);
+  ASSERT_NE(child, nullptr);
+  const std::string script = R"(Opt("WinTitleMatchMode", 4)
+Opt("WinSearchChildren", 1)
+WinExists("Target Lookup")
+Func Inner()
+  WinExists("Target Child")
+  Return WinGetHandle("LAST")
+EndFunc
+Func Outer()
+  Local $before = WinGetHandle("LAST")
+  Local $inner = Inner()
+  Return $before & " " & $inner & " " & WinGetHandle("LAST")
+EndFunc
+Func Untouched()
+  Return "-"
+EndFunc
+ConsoleWrite(Outer() & " " & Untouched() & WinGetHandle("LAST")))";
+  const std::string w = handleText(window);
+  EXPECT_EQ(scriptOutput(script), w + " " + handleText(child) + " " + w + " -" + w);
+}
+
 TEST_F(WindowLookup, ChildWindowFoundWithSearchChildren) {
   HWND child = FindWindowExA(window, nullptr, "WexlarTargetChild", nullptr);
   ASSERT_NE(child, nullptr);
