@@ -23,6 +23,7 @@ struct CompiledLine {
     LineIf,       // `If condition Then statement`
     While,        // `While condition`
     Wend,         // back to the While line
+    Next,         // steps the innermost For loop
     BranchEnd,    // Else/ElseIf/Case reached: on to the block's closing line
     BlockEnd,     // EndIf/EndSelect
     Return,       // `Return expression`

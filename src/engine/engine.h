@@ -46,6 +46,7 @@ struct BlockFrame {
   BlockKind kind = BlockKind::If;
   int32_t startLine = 0;
   int32_t endLine = 0;
+  int32_t nameId = -1;  // For: the counter variable
   Variant endValue;  // For: the bound after To
   Variant step;      // For: the step (Int32 1 when absent)
 };
@@ -207,8 +208,9 @@ class Engine : public ErrorReporter {
   int executeLine(const CompiledLine& line, int& next);
   int assignElement(const CompiledLine& line);
   int returnWith(const CompiledExpression& e, const TokenView& t);
-  // A number or plain variable node's value where it lies; nullptr for any
-  // other node, or a variable that does not exist.
+  // The value of a number, plain variable, or element subscripted by those,
+  // where it lies; nullptr for any other node, or one that cannot be found
+  // (the general evaluation then reports why).
   const Variant* leafValue(const CompiledExpression& e, int32_t index);
   int conditionTruth(const CompiledExpression& e, const TokenView& t, bool& truth);
 
@@ -219,6 +221,8 @@ class Engine : public ErrorReporter {
   int whileStatement(const TokenView& t, int pos, int& next);
   int forStatement(const TokenView& t, int pos, int& next);
   int nextStatement(const TokenView& t, int pos, int& next);
+  // Steps the innermost For loop at its Next line.
+  int stepFor(int& next);
   int loopControlStatement(const TokenView& t, int pos, int& next);
   int selectStatement(const TokenView& t, int pos, int& next);
   int assignStatement(const TokenView& t, int pos);

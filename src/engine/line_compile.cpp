@@ -12,16 +12,26 @@ namespace {
 using Kind = CompiledLine::Kind;
 using NodeKind = ExpressionNode::Kind;
 
-// `$name <op> operand` where the operand is a number or a plain variable:
-// the operator can work on the variable itself, as nothing on the right can
-// run code or fail once the operand is found.
+// `$name <op> operand` where the operand is a number, a plain variable or an
+// element subscripted by those: the operator can work on the variable
+// itself, as nothing on the right can run code, and the operand is found
+// (or found missing, and left to the general way to report) before any
+// change.
 bool updatesItself(const CompiledExpression& e, int32_t nameId) {
   const ExpressionNode& root = e.nodes[static_cast<size_t>(e.root)];
   if (root.kind != NodeKind::Binary) return false;
   const ExpressionNode& left = e.nodes[static_cast<size_t>(root.left)];
   const ExpressionNode& right = e.nodes[static_cast<size_t>(root.right)];
-  return left.kind == NodeKind::Variable && left.nameId == nameId &&
-         (right.kind == NodeKind::Number || right.kind == NodeKind::Variable);
+  if (left.kind != NodeKind::Variable || left.nameId != nameId) return false;
+  if (right.kind == NodeKind::Number || right.kind == NodeKind::Variable) return true;
+  if (right.kind != NodeKind::Element) return false;
+  // An element whose subscripts are numbers or plain variables.
+  for (int32_t i = 0; i < right.right; ++i) {
+    const CompiledSubscript& subscript = e.subscripts[static_cast<size_t>(right.left + i)];
+    const NodeKind kind = e.nodes[static_cast<size_t>(subscript.root)].kind;
+    if (kind != NodeKind::Number && kind != NodeKind::Variable) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -64,7 +74,7 @@ void Engine::shapeLine(CompiledLine& line, int lineIndex) {
     line.expression = expressionAt(2, atLineEnd);
     if (!line.expression) return;
     line.tryAppend = t[2].is(TokenKind::Variable) && t[3].is(TokenKind::Concat);
-    line.updateInPlace = !line.tryAppend && updatesItself(*line.expression, line.nameId);
+    line.updateInPlace = updatesItself(*line.expression, line.nameId);
     line.kind = Kind::Assign;
     return;
   }
@@ -97,6 +107,9 @@ void Engine::shapeLine(CompiledLine& line, int lineIndex) {
       return;
     case Keyword::Wend:
       if (t[1].is(TokenKind::EndOfLine)) line.kind = Kind::Wend;
+      return;
+    case Keyword::Next:
+      if (t[1].is(TokenKind::EndOfLine)) line.kind = Kind::Next;
       return;
     case Keyword::Else:
     case Keyword::ElseIf:

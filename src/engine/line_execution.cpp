@@ -1,5 +1,7 @@
 // Running a prepared line: each kind does what its statement does in the
 // statement parser, in the same order, without reading the tokens again.
+#include <array>
+
 #include "engine/engine.h"
 #include "engine/expression_operators.h"
 
@@ -47,7 +49,24 @@ const Variant* Engine::leafValue(const CompiledExpression& e, int32_t index) {
   const ExpressionNode& n = e.nodes[static_cast<size_t>(index)];
   if (n.kind == NodeKind::Number) return &n.value;
   if (n.kind == NodeKind::Variable) return variables.lookup(n.nameId, ScopeMode::Nearest);
-  return nullptr;
+  if (n.kind != NodeKind::Element) return nullptr;
+  // An element subscripted by numbers and plain variables, as it lies.
+  Variant* variable = variables.lookup(n.nameId, ScopeMode::Nearest);
+  ArrayValue* array = variable ? variable->asArray() : nullptr;
+  if (!array) return nullptr;
+  std::array<int32_t, ArrayValue::kMaxDimensions> values;
+  const auto count = static_cast<size_t>(n.right);
+  for (size_t i = 0; i < count; ++i) {
+    const int32_t root = e.subscripts[static_cast<size_t>(n.left) + i].root;
+    const ExpressionNode& subscript = e.nodes[static_cast<size_t>(root)];
+    if (subscript.kind != NodeKind::Number && subscript.kind != NodeKind::Variable) return nullptr;
+    const Variant* value = leafValue(e, root);
+    if (!value) return nullptr;
+    const int32_t s = value->toInt32();
+    if (s < 0) return nullptr;
+    values[i] = s;
+  }
+  return array->element(std::span<const int32_t>(values.data(), count));
 }
 
 int Engine::conditionTruth(const CompiledExpression& e, const TokenView& t, bool& truth) {
@@ -154,6 +173,8 @@ int Engine::executeLine(const CompiledLine& line, int& next) {
         blocks.pop_back();
       }
       return 0;
+    case Kind::Next:
+      return stepFor(next);
     case Kind::BranchEnd:
       if (!blocks.empty()) next = blocks.back().endLine;
       return 0;
@@ -190,9 +211,16 @@ int Engine::assignElement(const CompiledLine& line) {
   if (!variable->isArray()) return reportError(ScriptError::ExpectedEquals, t[1].column);
   SubscriptList subscripts;
   for (const CompiledLine::Subscript& subscript : line.subscripts) {
+    const CompiledExpression& e = *subscript.expression;
+    const ExpressionNode& root = e.nodes[static_cast<size_t>(e.root)];
+    const Variant* leaf =
+        root.kind == NodeKind::Number || root.kind == NodeKind::Variable ? leafValue(e, e.root) : nullptr;
     Variant value;
-    if (evaluateNode(*subscript.expression, subscript.expression->root, t, value)) return 1;
-    const int32_t s = value.toInt32();
+    if (!leaf) {
+      if (evaluateNode(e, e.root, t, value)) return 1;
+      leaf = &value;
+    }
+    const int32_t s = leaf->toInt32();
     if (s < 0) return reportError(ScriptError::BadSubscript, subscript.column);
     subscripts.values[static_cast<size_t>(subscripts.count++)] = s;
   }

@@ -267,6 +267,7 @@ int Engine::forStatement(const TokenView& t, int pos, int& next) {
   if (forEntryTest(*variable, endValue, step)) {
     BlockFrame& frame = blocks.emplace_back();
     frame.kind = BlockKind::For;
+    frame.nameId = name.nameId;
     frame.startLine = currentLine;
     frame.endLine = nextLine;
     frame.endValue = std::move(endValue);
@@ -280,11 +281,13 @@ int Engine::forStatement(const TokenView& t, int pos, int& next) {
 int Engine::nextStatement(const TokenView& t, int pos, int& next) {
   if (requireEnd(t, pos + 1)) return 1;
   if (blocks.empty()) return 0;
+  return stepFor(next);
+}
+
+int Engine::stepFor(int& next) {
+  if (blocks.empty()) return 0;
   BlockFrame& frame = blocks.back();
-  const TokenList* forLine = lineTokens(frame.startLine);
-  if (!forLine) return 1;
-  const Token& name = forLine->at(1);
-  Variant* variable = variables.lookup(name.nameId, ScopeMode::Nearest);
+  Variant* variable = variables.lookup(frame.nameId, ScopeMode::Nearest);
   if (!variable) return reportError(ScriptError::UndeclaredVariable, -1);
   if (nextStep(*variable, frame.endValue, frame.step)) {
     next = frame.startLine + 1;  // the frame stays for the next pass

@@ -87,6 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "ConsoleWrite($a[1][2] & \" \" & $a[$a[0][1]][$a[0][2]] & @LF)\n$a[1][Shrink()] = 5",
                    "12 12\n (12) : ==> Array variable has incorrect number of subscripts or subscript dimension "
                    "range exceeded.: \n$a[1][Shrink()] = 5 \n^ ERROR\n"},
+        ScriptCase{"UpdatesInPlace",
+                   "Dim $a[3]\n$a[0] = 5\n$a[1] = \"7\"\n$x = 1\n$x = $x + $x\n$x = $x * $a[0]\n$s = \"s\"\n"
+                   "$s = $s & $a[1]\n$t = $s\n$t = $t + 1\n$i = 1\nIf $a[$i] > 6 Then ConsoleWrite(\"big \")\n"
+                   "ConsoleWrite($x & \" \" & $s & \" \" & $t & @LF)\n$i = 3\n$x = $x - $a[$i]",
+                   "big 10 s7 1\n (15) : ==> Array variable has incorrect number of subscripts or subscript dimension "
+                   "range exceeded.: \n$x = $x - $a[$i] \n$x = $x - ^ ERROR\n"},
         ScriptCase{"AppendThroughAnAlias",
                    "Global $g = \"a\"\nFunc Add(ByRef $r)\n  $r = $g & \"b\"\n  $r = $r & $r & 1\nEndFunc\n"
                    "Add($g)\nConsoleWrite($g & @LF)",
