@@ -16,6 +16,61 @@ int Engine::evaluateNode(const CompiledExpression& e, int32_t index, const Token
     case Kind::Number:
       out.copyFrom(n.value);
       return 0;
+    case Kind::Variable: {
+      const Variant* variable = variables.lookup(n.nameId, ScopeMode::Nearest);
+      if (!variable) return reportError(ScriptError::UndeclaredVariable, n.column);
+      out.copyFrom(*variable);
+      return 0;
+    }
+    case Kind::Binary:
+      return evaluateBinary(e, n, t, out);
+    case Kind::UserCall:
+      return callCompiledUser(e, n, t, out);
+    default:
+      return evaluateOther(e, n, t, out);
+  }
+}
+
+int Engine::evaluateBinary(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t,
+                           Variant& out) {
+  // A plain variable or a number on the left is fetched here, without a
+  // call of its own.
+  const ExpressionNode& left = e.nodes[static_cast<size_t>(n.left)];
+  if (left.kind == Kind::Number) {
+    out.copyFrom(left.value);
+  } else if (left.kind == Kind::Variable) {
+    const Variant* variable = variables.lookup(left.nameId, ScopeMode::Nearest);
+    if (!variable) return reportError(ScriptError::UndeclaredVariable, left.column);
+    out.copyFrom(*variable);
+  } else if (left.kind == Kind::UserCall) {
+    if (callCompiledUser(e, left, t, out)) return 1;
+  } else if (evaluateNode(e, n.left, t, out)) {
+    return 1;
+  }
+  // A plain variable or a number on the right is read where it lies.
+  const ExpressionNode& right = e.nodes[static_cast<size_t>(n.right)];
+  if (right.kind == Kind::Variable) {
+    const Variant* variable = variables.lookup(right.nameId, ScopeMode::Nearest);
+    if (!variable) return reportError(ScriptError::UndeclaredVariable, right.column);
+    applyBinary(n.op, out, *variable);
+    return 0;
+  }
+  if (right.kind == Kind::Number) {
+    applyBinary(n.op, out, right.value);
+    return 0;
+  }
+  Variant value;
+  const int status =
+      right.kind == Kind::UserCall ? callCompiledUser(e, right, t, value) : evaluateNode(e, n.right, t, value);
+  if (status) return 1;
+  applyBinary(n.op, out, value);
+  return 0;
+}
+
+int Engine::evaluateOther(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t,
+                          Variant& out) {
+  // The rarer nodes, apart so that the common ones run in a small function.
+  switch (n.kind) {
     case Kind::Text:
       if (options.expandEnvStrings || options.expandVarStrings) {
         int pos = n.pos;
@@ -23,12 +78,6 @@ int Engine::evaluateNode(const CompiledExpression& e, int32_t index, const Token
       }
       out.copyFrom(n.value);
       return 0;
-    case Kind::Variable: {
-      const Variant* variable = variables.lookup(n.nameId, ScopeMode::Nearest);
-      if (!variable) return reportError(ScriptError::UndeclaredVariable, n.column);
-      out.copyFrom(*variable);
-      return 0;
-    }
     case Kind::Element:
       return evaluateElement(e, n, t, out);
     case Kind::Operand: {
@@ -37,38 +86,6 @@ int Engine::evaluateNode(const CompiledExpression& e, int32_t index, const Token
     }
     case Kind::Builtin:
       return callCompiledBuiltin(e, n, t, out);
-    case Kind::UserCall:
-      return callCompiledUser(e, n, t, out);
-    case Kind::Binary: {
-      // A plain variable or a number on the left is fetched here, without a
-      // call of its own.
-      const ExpressionNode& left = e.nodes[static_cast<size_t>(n.left)];
-      if (left.kind == Kind::Number) {
-        out.copyFrom(left.value);
-      } else if (left.kind == Kind::Variable) {
-        const Variant* variable = variables.lookup(left.nameId, ScopeMode::Nearest);
-        if (!variable) return reportError(ScriptError::UndeclaredVariable, left.column);
-        out.copyFrom(*variable);
-      } else if (evaluateNode(e, n.left, t, out)) {
-        return 1;
-      }
-      // A plain variable or a number on the right is read where it lies.
-      const ExpressionNode& right = e.nodes[static_cast<size_t>(n.right)];
-      if (right.kind == Kind::Variable) {
-        const Variant* variable = variables.lookup(right.nameId, ScopeMode::Nearest);
-        if (!variable) return reportError(ScriptError::UndeclaredVariable, right.column);
-        applyBinary(n.op, out, *variable);
-        return 0;
-      }
-      if (right.kind == Kind::Number) {
-        applyBinary(n.op, out, right.value);
-        return 0;
-      }
-      Variant value;
-      if (evaluateNode(e, n.right, t, value)) return 1;
-      applyBinary(n.op, out, value);
-      return 0;
-    }
     case Kind::Negate:
       if (evaluateNode(e, n.left, t, out)) return 1;
       negate(out);
@@ -91,6 +108,8 @@ int Engine::evaluateNode(const CompiledExpression& e, int32_t index, const Token
       applyBinary(isOr ? kOr : kAnd, out, value);
       return 0;
     }
+    default:
+      break;
   }
   return reportError(ScriptError::ErrorInExpression, n.column);
 }
@@ -176,7 +195,7 @@ int Engine::callCompiledUser(const CompiledExpression& e, const ExpressionNode& 
   barrier.kind = BlockKind::Call;
   barrier.startLine = function.funcLine;
   barrier.endLine = function.endLine;
-  const int status = runBody(function.funcLine + 1, false, false, &out, 0);
+  const int status = runFunction(function.funcLine + 1, out);
   if (!blocks.empty()) blocks.pop_back();
   variables.popScope();
   return status;

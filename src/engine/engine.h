@@ -90,6 +90,9 @@ class Engine : public ErrorReporter {
   // body stopped on a script error.
   int runBody(int firstLine, bool newScope, bool restoreError, Variant* result = nullptr,
               int32_t initialReturn = 0);
+  // runBody for a user-function call made by a running line: no new scope
+  // (the caller made it), @error kept, the result into `result`.
+  int runFunction(int firstLine, Variant& result);
   // Runs the user function `name` with no arguments in a fresh scope (start
   // and exit functions, Call). `found` tells whether it exists; returns
   // runBody's status.
@@ -211,7 +214,17 @@ class Engine : public ErrorReporter {
   // The value of a number, plain variable, or element subscripted by those,
   // where it lies; nullptr for any other node, or one that cannot be found
   // (the general evaluation then reports why).
-  const Variant* leafValue(const CompiledExpression& e, int32_t index);
+  const Variant* leafValue(const CompiledExpression& e, int32_t index) {
+    const ExpressionNode& n = e.nodes[static_cast<size_t>(index)];
+    switch (n.kind) {
+      case ExpressionNode::Kind::Number: return &n.value;
+      case ExpressionNode::Kind::Variable: return variables.lookup(n.nameId, ScopeMode::Nearest);
+      case ExpressionNode::Kind::Element: return elementInPlace(e, n);
+      default: return nullptr;
+    }
+  }
+  // An element whose subscripts are numbers or plain variables, as it lies.
+  const Variant* elementInPlace(const CompiledExpression& e, const ExpressionNode& n);
   int conditionTruth(const CompiledExpression& e, const TokenView& t, bool& truth);
 
   // Statements.
@@ -240,6 +253,8 @@ class Engine : public ErrorReporter {
   // first use; nullptr when it has none.
   const CompiledExpression* compiledAt(const TokenView& t, int pos);
   int evaluateNode(const CompiledExpression& e, int32_t index, const TokenView& t, Variant& out);
+  int evaluateBinary(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
+  int evaluateOther(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
   int evaluateElement(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
   int callCompiledBuiltin(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
   int callCompiledUser(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
@@ -272,6 +287,7 @@ class Engine : public ErrorReporter {
            options.guiOnEventMode || state != kStateRunning;
   }
   bool poll();
+  int runLines(int startLine);
   void pollGuiEvents();  // engine/gui_event_poll.cpp
   bool pollWait();
   void pumpMessages();

@@ -45,12 +45,7 @@ bool compareNumbers(uint8_t op, const Variant& left, const Variant& right, bool&
 
 }  // namespace
 
-const Variant* Engine::leafValue(const CompiledExpression& e, int32_t index) {
-  const ExpressionNode& n = e.nodes[static_cast<size_t>(index)];
-  if (n.kind == NodeKind::Number) return &n.value;
-  if (n.kind == NodeKind::Variable) return variables.lookup(n.nameId, ScopeMode::Nearest);
-  if (n.kind != NodeKind::Element) return nullptr;
-  // An element subscripted by numbers and plain variables, as it lies.
+const Variant* Engine::elementInPlace(const CompiledExpression& e, const ExpressionNode& n) {
   Variant* variable = variables.lookup(n.nameId, ScopeMode::Nearest);
   ArrayValue* array = variable ? variable->asArray() : nullptr;
   if (!array) return nullptr;

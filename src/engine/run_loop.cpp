@@ -31,14 +31,10 @@ void Engine::pumpMessages() {
   }
 }
 
-int Engine::run(int startLine) {
-  if (depth >= kMaxDepth) return reportError(ScriptError::RecursionLimit, -1);
-  ++depth;
-  if (depth == 1) {
-    bool found = false;
-    callFunctionByName("ONWEXLARSTART", false, found);
-  }
-
+// The lines from `startLine` until the body returns, the script stops or
+// quits; 1 when a line stopped on a script error. Inlined into run() and
+// runFunction(), so a user-function call costs one nesting of calls.
+[[gnu::always_inline]] inline int Engine::runLines(int startLine) {
   returnFlag = false;
   int status = 0;
   int next = startLine;
@@ -74,6 +70,18 @@ int Engine::run(int startLine) {
     if (executeLine(*line, next) != 0) status = 1;
   }
   returnFlag = false;
+  return status;
+}
+
+int Engine::run(int startLine) {
+  if (depth >= kMaxDepth) return reportError(ScriptError::RecursionLimit, -1);
+  ++depth;
+  if (depth == 1) {
+    bool found = false;
+    callFunctionByName("ONWEXLARSTART", false, found);
+  }
+
+  const int status = runLines(startLine);
   if (depth > 1) {
     --depth;
     return status;
@@ -162,6 +170,34 @@ int Engine::runBody(int firstLine, bool newScope, bool restoreError, Variant* re
     save.saved = false;
   }
   if (restoreError) errorCode = savedError;
+  return status;
+}
+
+int Engine::runFunction(int firstLine, Variant& result) {
+  // What runBody does for a call from a running line (never the outermost
+  // run, so no start or exit functions), without a nested run().
+  if (depth >= kMaxDepth) return reportError(ScriptError::RecursionLimit, -1);
+  ++depth;
+  const int32_t savedLine = currentLine;
+  const size_t savedBlocks = blocks.size();
+  const size_t searchSlot = searchDepth_++;
+  if (searchSlot == searchSaves_.size()) searchSaves_.emplace_back();
+  searchSaves_[searchSlot].saved = false;
+  Variant savedReturn = std::move(returnValue);
+  returnValue.setInt32(0);
+
+  const int status = runLines(firstLine);
+
+  --depth;
+  result = std::move(returnValue);
+  returnValue = std::move(savedReturn);
+  while (blocks.size() > savedBlocks) blocks.pop_back();
+  currentLine = savedLine;
+  --searchDepth_;
+  if (SearchSave& save = searchSaves_[searchSlot]; save.saved) {
+    search = std::move(save.state);
+    save.saved = false;
+  }
   return status;
 }
 
