@@ -288,6 +288,16 @@ class Engine : public ErrorReporter {
   }
   bool poll();
   int runLines(int startLine);
+  // What a running body saves of its caller, and puts back when it ends.
+  struct BodySave {
+    int32_t line = 0;
+    size_t blocks = 0;
+    size_t searchSlot = 0;
+    Variant returnValue;
+  };
+  void enterBody(BodySave& save, int32_t initialReturn);
+  // Hands the body's return value to `result` (when given) and restores the rest.
+  void leaveBody(BodySave& save, Variant* result);
   void pollGuiEvents();  // engine/gui_event_poll.cpp
   bool pollWait();
   void pumpMessages();

@@ -143,61 +143,53 @@ int Engine::waitFor(const WaitCondition& condition, Variant& result, int32_t def
   return status;
 }
 
-int Engine::runBody(int firstLine, bool newScope, bool restoreError, Variant* result,
-                    int32_t initialReturn) {
-  const int32_t savedLine = currentLine;
-  const size_t savedBlocks = blocks.size();
-  const int32_t savedError = errorCode;
+[[gnu::always_inline]] inline void Engine::enterBody(BodySave& save, int32_t initialReturn) {
+  save.line = currentLine;
+  save.blocks = blocks.size();
   // The window-search state is saved only once the body first reaches for
   // it (see touchSearch): most functions never do.
-  const size_t searchSlot = searchDepth_++;
-  if (searchSlot == searchSaves_.size()) searchSaves_.emplace_back();
-  searchSaves_[searchSlot].saved = false;
-  Variant savedReturn = std::move(returnValue);
+  save.searchSlot = searchDepth_++;
+  if (save.searchSlot == searchSaves_.size()) searchSaves_.emplace_back();
+  searchSaves_[save.searchSlot].saved = false;
+  save.returnValue = std::move(returnValue);
   returnValue.setInt32(initialReturn);
+}
 
+[[gnu::always_inline]] inline void Engine::leaveBody(BodySave& save, Variant* result) {
+  if (result) *result = std::move(returnValue);
+  returnValue = std::move(save.returnValue);
+  while (blocks.size() > save.blocks) blocks.pop_back();
+  currentLine = save.line;
+  --searchDepth_;
+  if (SearchSave& slot = searchSaves_[save.searchSlot]; slot.saved) {
+    search = std::move(slot.state);
+    slot.saved = false;
+  }
+}
+
+int Engine::runBody(int firstLine, bool newScope, bool restoreError, Variant* result,
+                    int32_t initialReturn) {
+  const int32_t savedError = errorCode;
+  BodySave save;
+  enterBody(save, initialReturn);
   if (newScope) variables.pushScope();
   const int status = run(firstLine);
   if (newScope) variables.popScope();
-
-  if (result) *result = std::move(returnValue);
-  returnValue = std::move(savedReturn);
-  while (blocks.size() > savedBlocks) blocks.pop_back();
-  currentLine = savedLine;
-  --searchDepth_;
-  if (SearchSave& save = searchSaves_[searchSlot]; save.saved) {
-    search = std::move(save.state);
-    save.saved = false;
-  }
+  leaveBody(save, result);
   if (restoreError) errorCode = savedError;
   return status;
 }
 
 int Engine::runFunction(int firstLine, Variant& result) {
-  // What runBody does for a call from a running line (never the outermost
-  // run, so no start or exit functions), without a nested run().
+  // runBody for a call from a running line (never the outermost run, so no
+  // start or exit functions), without a nested run().
   if (depth >= kMaxDepth) return reportError(ScriptError::RecursionLimit, -1);
   ++depth;
-  const int32_t savedLine = currentLine;
-  const size_t savedBlocks = blocks.size();
-  const size_t searchSlot = searchDepth_++;
-  if (searchSlot == searchSaves_.size()) searchSaves_.emplace_back();
-  searchSaves_[searchSlot].saved = false;
-  Variant savedReturn = std::move(returnValue);
-  returnValue.setInt32(0);
-
+  BodySave save;
+  enterBody(save, 0);
   const int status = runLines(firstLine);
-
   --depth;
-  result = std::move(returnValue);
-  returnValue = std::move(savedReturn);
-  while (blocks.size() > savedBlocks) blocks.pop_back();
-  currentLine = savedLine;
-  --searchDepth_;
-  if (SearchSave& save = searchSaves_[searchSlot]; save.saved) {
-    search = std::move(save.state);
-    save.saved = false;
-  }
+  leaveBody(save, &result);
   return status;
 }
 
