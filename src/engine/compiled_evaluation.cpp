@@ -10,27 +10,6 @@ namespace wexlar {
 using namespace expression;
 using Kind = ExpressionNode::Kind;
 
-int Engine::evaluateNode(const CompiledExpression& e, int32_t index, const TokenView& t, Variant& out) {
-  const ExpressionNode& n = e.nodes[static_cast<size_t>(index)];
-  switch (n.kind) {
-    case Kind::Number:
-      out.copyFrom(n.value);
-      return 0;
-    case Kind::Variable: {
-      const Variant* variable = variables.lookup(n.nameId, ScopeMode::Nearest);
-      if (!variable) return reportError(ScriptError::UndeclaredVariable, n.column);
-      out.copyFrom(*variable);
-      return 0;
-    }
-    case Kind::Binary:
-      return evaluateBinary(e, n, t, out);
-    case Kind::UserCall:
-      return callCompiledUser(e, n, t, out);
-    default:
-      return evaluateOther(e, n, t, out);
-  }
-}
-
 int Engine::evaluateBinary(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t,
                            Variant& out) {
   // A plain variable or a number on the left is fetched here, without a

@@ -252,7 +252,28 @@ class Engine : public ErrorReporter {
   // The compiled form of the expression at `pos` through `t`, compiled on
   // first use; nullptr when it has none.
   const CompiledExpression* compiledAt(const TokenView& t, int pos);
-  int evaluateNode(const CompiledExpression& e, int32_t index, const TokenView& t, Variant& out);
+  // Works out node `index` of `e` into `out` (inline: every compiled
+  // expression starts here, and the common nodes need no call of their own).
+  int evaluateNode(const CompiledExpression& e, int32_t index, const TokenView& t, Variant& out) {
+    const ExpressionNode& n = e.nodes[static_cast<size_t>(index)];
+    switch (n.kind) {
+      case ExpressionNode::Kind::Number:
+        out.copyFrom(n.value);
+        return 0;
+      case ExpressionNode::Kind::Variable:
+        if (const Variant* variable = variables.lookup(n.nameId, ScopeMode::Nearest)) {
+          out.copyFrom(*variable);
+          return 0;
+        }
+        return reportError(ScriptError::UndeclaredVariable, n.column);
+      case ExpressionNode::Kind::Binary:
+        return evaluateBinary(e, n, t, out);
+      case ExpressionNode::Kind::UserCall:
+        return callCompiledUser(e, n, t, out);
+      default:
+        return evaluateOther(e, n, t, out);
+    }
+  }
   int evaluateBinary(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
   int evaluateOther(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
   int evaluateElement(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
