@@ -209,7 +209,10 @@ class Engine : public ErrorReporter {
   bool shapeBlockIf(CompiledLine& line, int lineIndex);
   bool shapeAssignElement(CompiledLine& line);
   int executeLine(const CompiledLine& line, int& next);
+  int assignLine(const CompiledLine& line);
   int assignElement(const CompiledLine& line);
+  int blockCondition(const CompiledLine& line, int& next);
+  int lineIf(const CompiledLine& line, int& next);
   int returnWith(const CompiledExpression& e, const TokenView& t);
   // The value of a number, plain variable, or element subscripted by those,
   // where it lies; nullptr for any other node, or one that cannot be found

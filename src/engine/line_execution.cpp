@@ -95,73 +95,21 @@ int Engine::conditionTruth(const CompiledExpression& e, const TokenView& t, bool
   return 0;
 }
 
+// The dispatch is kept small, so that the lines that only jump cost no
+// saving of registers; each statement with work to do has its own function.
 int Engine::executeLine(const CompiledLine& line, int& next) {
-  const TokenView t{*line.tokens};
   switch (line.kind) {
-    case Kind::Tokens:
-      return executeStatement(t, 0, next);
     case Kind::Empty:
       return 0;
-    case Kind::Assign: {
-      Variant* variable = variables.lookup(line.nameId, ScopeMode::Nearest);
-      if (!variable) {
-        if (options.mustDeclareVars) return reportError(ScriptError::UndeclaredVariable, line.column);
-        // The variable exists before the right-hand side runs.
-        variable = variables.declare(line.nameId, Variant(std::string_view()), ScopeMode::Nearest);
-      }
-      if (line.tryAppend && appendInPlace(t, 2, variable)) return 0;
-      if (line.updateInPlace) {
-        const CompiledExpression& e = *line.expression;
-        const ExpressionNode& root = e.nodes[static_cast<size_t>(e.root)];
-        if (const Variant* right = leafValue(e, root.right)) {
-          applyBinary(root.op, *variable, *right);
-          return 0;
-        }
-      }
-      Variant value;
-      if (evaluateNode(*line.expression, line.expression->root, t, value)) return 1;
-      *variable = std::move(value);
-      return 0;
-    }
+    case Kind::Assign:
+      return assignLine(line);
     case Kind::AssignElement:
       return assignElement(line);
-    case Kind::BlockIf: {
-      bool truth = false;
-      if (conditionTruth(*line.expression, t, truth)) return 1;
-      BlockFrame& frame = blocks.emplace_back();
-      frame.kind = BlockKind::If;
-      frame.startLine = currentLine;
-      frame.endLine = line.endLine;
-      next = truth ? line.trueLine : line.falseLine;
-      return 0;
-    }
-    case Kind::LineIf: {
-      bool truth = false;
-      if (conditionTruth(*line.expression, t, truth)) return 1;
-      if (!truth) return 0;
-      switch (line.then) {
-        case CompiledLine::Then::Return:
-          return returnWith(*line.thenValue, t);
-        case CompiledLine::Then::ReturnNothing:
-          returnFlag = true;
-          return 0;
-        default:
-          return executeStatement(t, line.thenPos, next);
-      }
-    }
-    case Kind::While: {
-      bool truth = false;
-      if (conditionTruth(*line.expression, t, truth)) return 1;
-      if (truth) {
-        BlockFrame& frame = blocks.emplace_back();
-        frame.kind = BlockKind::While;
-        frame.startLine = currentLine;
-        frame.endLine = line.endLine;
-      } else {
-        next = line.falseLine;
-      }
-      return 0;
-    }
+    case Kind::BlockIf:
+    case Kind::While:
+      return blockCondition(line, next);
+    case Kind::LineIf:
+      return lineIf(line, next);
     case Kind::Wend:
       if (!blocks.empty()) {
         next = blocks.back().startLine;
@@ -177,12 +125,74 @@ int Engine::executeLine(const CompiledLine& line, int& next) {
       if (!blocks.empty()) blocks.pop_back();
       return 0;
     case Kind::Return:
-      return returnWith(*line.expression, t);
+      return returnWith(*line.expression, TokenView{*line.tokens});
     case Kind::ReturnNothing:
       returnFlag = true;
       return 0;
+    default:
+      return executeStatement(TokenView{*line.tokens}, 0, next);
   }
-  return executeStatement(t, 0, next);
+}
+
+int Engine::assignLine(const CompiledLine& line) {
+  const TokenView t{*line.tokens};
+  Variant* variable = variables.lookup(line.nameId, ScopeMode::Nearest);
+  if (!variable) {
+    if (options.mustDeclareVars) return reportError(ScriptError::UndeclaredVariable, line.column);
+    // The variable exists before the right-hand side runs.
+    variable = variables.declare(line.nameId, Variant(std::string_view()), ScopeMode::Nearest);
+  }
+  if (line.tryAppend && appendInPlace(t, 2, variable)) return 0;
+  if (line.updateInPlace) {
+    const CompiledExpression& e = *line.expression;
+    const ExpressionNode& root = e.nodes[static_cast<size_t>(e.root)];
+    if (const Variant* right = leafValue(e, root.right)) {
+      applyBinary(root.op, *variable, *right);
+      return 0;
+    }
+  }
+  Variant value;
+  if (evaluateNode(*line.expression, line.expression->root, t, value)) return 1;
+  *variable = std::move(value);
+  return 0;
+}
+
+// A block If or a While: the condition decides where the run goes on, and
+// a block entered gets its frame.
+int Engine::blockCondition(const CompiledLine& line, int& next) {
+  bool truth = false;
+  if (conditionTruth(*line.expression, TokenView{*line.tokens}, truth)) return 1;
+  if (line.kind == Kind::BlockIf) {
+    BlockFrame& frame = blocks.emplace_back();
+    frame.kind = BlockKind::If;
+    frame.startLine = currentLine;
+    frame.endLine = line.endLine;
+    next = truth ? line.trueLine : line.falseLine;
+  } else if (truth) {
+    BlockFrame& frame = blocks.emplace_back();
+    frame.kind = BlockKind::While;
+    frame.startLine = currentLine;
+    frame.endLine = line.endLine;
+  } else {
+    next = line.falseLine;
+  }
+  return 0;
+}
+
+int Engine::lineIf(const CompiledLine& line, int& next) {
+  const TokenView t{*line.tokens};
+  bool truth = false;
+  if (conditionTruth(*line.expression, t, truth)) return 1;
+  if (!truth) return 0;
+  switch (line.then) {
+    case CompiledLine::Then::Return:
+      return returnWith(*line.thenValue, t);
+    case CompiledLine::Then::ReturnNothing:
+      returnFlag = true;
+      return 0;
+    default:
+      return executeStatement(t, line.thenPos, next);
+  }
 }
 
 int Engine::returnWith(const CompiledExpression& e, const TokenView& t) {
