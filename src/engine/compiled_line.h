@@ -1,6 +1,6 @@
 #pragma once
 // A script line prepared once for the run loop: the statements that run most
-// (assignments, block If, While, the block ends, Return) have their shape
+// (assignments, If, While, Next, the block ends, Return) have their shape
 // checked when the line first runs and keep what running them needs, so a
 // later run reads no tokens. Any other line, or one whose shape is unusual
 // or wrong, stays `Tokens` and runs through the statement parser, which
@@ -36,7 +36,7 @@ struct CompiledLine {
   int32_t nameId = -1;        // Assign*: the variable
   int32_t column = 0;         // Assign*: the variable's column
   bool tryAppend = false;     // Assign: `$name = $name & ...` may append in place
-  bool updateInPlace = false;  // Assign: `$name = $name <op> number-or-variable`
+  bool updateInPlace = false;  // Assign: `$name = $name <op> operand` that runs no code
   int32_t thenPos = 0;        // LineIf: the statement after Then
   // LineIf: a Return after Then is run here (with `thenValue` when it has
   // one); any other statement goes through the statement parser.
