@@ -22,16 +22,8 @@ int Engine::callBuiltin(const TokenView& t, int& pos, Variant& result) {
     return reportError(ScriptError::ErrorParsingCall, t[last].column);
   }
 
-  // Argument lists are kept per nesting level of built-in calls and reused.
-  if (static_cast<size_t>(builtinNesting_) == argumentLists_.size())
-    argumentLists_.push_back(std::make_unique<VariantList>());
-  VariantList& args = *argumentLists_[static_cast<size_t>(builtinNesting_)];
-  args.clear();
-  ++builtinNesting_;
-  struct NestingGuard {
-    int& nesting;
-    ~NestingGuard() { --nesting; }
-  } guard{builtinNesting_};
+  const ArgumentListHold hold(*this);
+  VariantList& args = hold.list;
 
   const TokenView view{t.list, close};
   // A bare array variable given to a handler that only inspects it is lent
@@ -66,14 +58,29 @@ int Engine::callBuiltin(const TokenView& t, int& pos, Variant& result) {
   if (count < entry.minArgs || count > entry.maxArgs) return reportError(ScriptError::WrongArgumentCount, name.column);
   if (!entry.handler) return reportErrorWithText(ScriptError::NotAvailable, entry.name);
 
-  result.setInt32(1);
-  errorCode = 0;
   if (lent) lent->swap(args[lentIndex]);
-  BuiltinCall call(*this, args, result, errorCode);
-  const int status = entry.handler(call);
+  const int status = invokeHandler(entry, args, result);
   if (lent) lent->swap(args[lentIndex]);
   args.clear();
   return status;
+}
+
+Engine::ArgumentListHold::ArgumentListHold(Engine& engine)
+    : owner(engine), list(engine.argumentListAt(engine.builtinNesting_)) {
+  list.clear();
+  ++owner.builtinNesting_;
+}
+
+VariantList& Engine::argumentListAt(int level) {
+  while (argumentLists_.size() <= static_cast<size_t>(level)) argumentLists_.push_back(std::make_unique<VariantList>());
+  return *argumentLists_[static_cast<size_t>(level)];
+}
+
+int Engine::invokeHandler(const BuiltinEntry& entry, VariantList& args, Variant& result) {
+  result.setInt32(1);
+  errorCode = 0;
+  BuiltinCall call(*this, args, result, errorCode);
+  return entry.handler(call);
 }
 
 bool Engine::callFollows(const TokenView& t, int from) {

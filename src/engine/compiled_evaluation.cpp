@@ -1,7 +1,6 @@
 // Running a compiled expression: each node is worked out into the value the
 // caller hands in, left operand first, so operands are fetched in the order
 // the tokens give them and every error comes from the operand that raises it.
-#include "engine/builtin_call.h"
 #include "engine/engine.h"
 #include "engine/expression_operators.h"
 
@@ -122,25 +121,14 @@ int Engine::evaluateElement(const CompiledExpression& e, const ExpressionNode& n
 
 int Engine::callCompiledBuiltin(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t,
                                 Variant& out) {
-  // Argument lists are kept per nesting level of built-in calls and reused.
-  if (static_cast<size_t>(builtinNesting_) == argumentLists_.size())
-    argumentLists_.push_back(std::make_unique<VariantList>());
-  VariantList& args = *argumentLists_[static_cast<size_t>(builtinNesting_)];
-  args.clear();
-  ++builtinNesting_;
-  struct NestingGuard {
-    int& nesting;
-    ~NestingGuard() { --nesting; }
-  } guard{builtinNesting_};
+  const ArgumentListHold hold(*this);
+  VariantList& args = hold.list;
   for (int32_t i = 0; i < n.right; ++i) {
     Variant value;
     if (evaluateNode(e, e.arguments[static_cast<size_t>(n.left + i)], t, value)) return 1;
     args.append(std::move(value));
   }
-  out.setInt32(1);
-  errorCode = 0;
-  BuiltinCall call(*this, args, out, errorCode);
-  const int status = n.builtin->handler(call);
+  const int status = invokeHandler(*n.builtin, args, out);
   args.clear();
   return status;
 }

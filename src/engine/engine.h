@@ -282,6 +282,20 @@ class Engine : public ErrorReporter {
   int evaluateElement(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
   int callCompiledBuiltin(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
   int callCompiledUser(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
+  // The argument list of one nesting level of built-in calls (kept and
+  // reused): holding it clears it and enters the level, left when the hold
+  // goes.
+  struct ArgumentListHold {
+    explicit ArgumentListHold(Engine& engine);
+    ~ArgumentListHold() { --owner.builtinNesting_; }
+    ArgumentListHold(const ArgumentListHold&) = delete;
+    ArgumentListHold& operator=(const ArgumentListHold&) = delete;
+    Engine& owner;
+    VariantList& list;
+  };
+  VariantList& argumentListAt(int level);
+  // The handler of `entry` on `args`, with the result preset to 1 and @error to 0.
+  int invokeHandler(const BuiltinEntry& entry, VariantList& args, Variant& result);
   bool reduceTop(size_t valueBase);
   bool expandVariables(std::string_view text, std::string& out);
   int collectSubscripts(const TokenView& t, int& pos, SubscriptList& subscripts);
