@@ -158,6 +158,21 @@ inline bool applyInt32(uint8_t op, Variant& left, const Variant& right) {
   return true;
 }
 
+// `a <op> b` for one of the six ordering comparisons (kLess..kEqual, not
+// kStrictEqual), as the operators give it for two numbers: not-a-number is
+// unequal to everything and neither less nor greater.
+template <class T>
+bool compareValues(uint8_t op, T a, T b) {
+  switch (op) {
+    case kLess: return a < b;
+    case kGreater: return a > b;
+    case kLessEqual: return a <= b;
+    case kGreaterEqual: return a >= b;
+    case kNotEqual: return !(a == b);
+    default: return a == b;
+  }
+}
+
 // Comparisons and arithmetic of two numbers at least one of which is a
 // Double (or a division of any two Int32/Double values), worked out in
 // doubles as the general operators would; false for anything else.
@@ -169,13 +184,11 @@ inline bool applyDouble(uint8_t op, Variant& left, const Variant& right) {
   if (right.isDouble()) b = right.doubleValue();
   else if (right.isInt32()) b = right.int32Value();
   else return false;
+  if (op <= kEqual) {
+    left.setInt32(compareValues(op, a, b));
+    return true;
+  }
   switch (op) {
-    case kLess: left.setInt32(a < b); return true;
-    case kGreater: left.setInt32(a > b); return true;
-    case kLessEqual: left.setInt32(a <= b); return true;
-    case kGreaterEqual: left.setInt32(a >= b); return true;
-    case kNotEqual: left.setInt32(!(a == b)); return true;
-    case kEqual: left.setInt32(a == b); return true;
     case kPlus: left.setDouble(a + b); return true;
     case kMinus: left.setDouble(a - b); return true;
     case kMultiply: left.setDouble(a * b); return true;

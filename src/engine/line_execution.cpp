@@ -17,28 +17,9 @@ using namespace expression;
 // as the operators give it; false in `decided` for any other pair.
 bool compareNumbers(uint8_t op, const Variant& left, const Variant& right, bool& decided) {
   decided = true;
-  if (left.isInt32() && right.isInt32()) {
-    const int32_t a = left.int32Value(), b = right.int32Value();
-    switch (op) {
-      case kLess: return a < b;
-      case kGreater: return a > b;
-      case kLessEqual: return a <= b;
-      case kGreaterEqual: return a >= b;
-      case kNotEqual: return a != b;
-      default: return a == b;
-    }
-  }
-  if ((left.isDouble() || left.isInt32()) && (right.isDouble() || right.isInt32())) {
-    const double a = left.toDouble(), b = right.toDouble();
-    switch (op) {
-      case kLess: return a < b;
-      case kGreater: return a > b;
-      case kLessEqual: return a <= b;
-      case kGreaterEqual: return a >= b;
-      case kNotEqual: return !(a == b);
-      default: return a == b;
-    }
-  }
+  if (left.isInt32() && right.isInt32()) return compareValues(op, left.int32Value(), right.int32Value());
+  if ((left.isDouble() || left.isInt32()) && (right.isDouble() || right.isInt32()))
+    return compareValues(op, left.toDouble(), right.toDouble());
   decided = false;
   return false;
 }
