@@ -158,14 +158,7 @@ int Engine::callCompiledUser(const CompiledExpression& e, const ExpressionNode& 
       variables.bindLocal(function.params[i].nameId, std::move(argumentStack_[base + i]));
     argumentStack_.resize(base);
   }
-  BlockFrame& barrier = blocks.emplace_back();
-  barrier.kind = BlockKind::Call;
-  barrier.startLine = function.funcLine;
-  barrier.endLine = function.endLine;
-  const int status = runFunction(function.funcLine + 1, out);
-  if (!blocks.empty()) blocks.pop_back();
-  variables.popScope();
-  return status;
+  return runCalledBody(function, out);
 }
 
 const CompiledExpression* Engine::compiledAt(const TokenView& t, int pos) {

@@ -93,6 +93,9 @@ class Engine : public ErrorReporter {
   // runBody for a user-function call made by a running line: no new scope
   // (the caller made it), @error kept, the result into `result`.
   int runFunction(int firstLine, Variant& result);
+  // Runs a called user function's body, whose parameters are bound in the
+  // local scope just pushed; the scope is popped afterwards.
+  int runCalledBody(const UserFunction& function, Variant& result);
   // Runs the user function `name` with no arguments in a fresh scope (start
   // and exit functions, Call). `found` tells whether it exists; returns
   // runBody's status.

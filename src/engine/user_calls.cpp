@@ -115,15 +115,20 @@ int Engine::callUserFunction(const TokenView& t, int& pos, Variant& result) {
   argumentStack_.resize(base);
   refArguments_.resize(refBase);
 
-  BlockFrame& barrier = blocks.emplace_back();
-  barrier.kind = BlockKind::Call;
-  barrier.startLine = function->funcLine;
-  barrier.endLine = function->endLine;
-  const int status = runBody(function->funcLine + 1, false, false, &result, 0);
-  if (!blocks.empty()) blocks.pop_back();
-  variables.popScope();
   // An error inside the body has been reported already; the expression or
   // statement that made the call is abandoned without a second report.
+  return runCalledBody(*function, result);
+}
+
+int Engine::runCalledBody(const UserFunction& function, Variant& result) {
+  // A barrier frame keeps the body's loop statements off the caller's blocks.
+  BlockFrame& barrier = blocks.emplace_back();
+  barrier.kind = BlockKind::Call;
+  barrier.startLine = function.funcLine;
+  barrier.endLine = function.endLine;
+  const int status = runFunction(function.funcLine + 1, result);
+  if (!blocks.empty()) blocks.pop_back();
+  variables.popScope();
   return status;
 }
 
