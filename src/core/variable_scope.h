@@ -84,7 +84,7 @@ class VariableScopes {
   }
   // Moves `value` into `id` of the newest local table, which must exist (a
   // by-value parameter being bound).
-  void bindLocal(int32_t id, Variant&& value) {
+  [[gnu::always_inline]] void bindLocal(int32_t id, Variant&& value) {
     LocalTable& local = *locals_[static_cast<size_t>(localDepth_ - 1)];
     Entry* e = local.find(id);
     if (!e) e = &local.add(id);

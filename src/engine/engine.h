@@ -40,7 +40,7 @@ namespace wexlar {
 class Engine;
 
 // Block stack frame kinds.
-enum class BlockKind : int32_t { If = 0, While = 1, Do = 2, For = 3, Select = 4, Call = 5 };
+enum class BlockKind : int32_t { If = 0, While = 1, Do = 2, For = 3, Select = 4 };
 
 struct BlockFrame {
   BlockKind kind = BlockKind::If;
@@ -84,17 +84,15 @@ class Engine : public ErrorReporter {
   // --- running script code ---
   // Runs lines from `firstLine` in a nested run loop until the body returns.
   // Saves and restores the current line, block stack height, window-search
-  // state (when the body touches it) and returnValue (and @error with restoreError);
+  // state (when the body touches it) and the return slot (and @error with restoreError);
   // with newScope a local scope is pushed and popped. `result` receives the
   // body's return value, which starts as `initialReturn`. Returns 1 when the
   // body stopped on a script error.
   int runBody(int firstLine, bool newScope, bool restoreError, Variant* result = nullptr,
               int32_t initialReturn = 0);
-  // runBody for a user-function call made by a running line: no new scope
-  // (the caller made it), @error kept, the result into `result`.
-  int runFunction(int firstLine, Variant& result);
-  // Runs a called user function's body, whose parameters are bound in the
-  // local scope just pushed; the scope is popped afterwards.
+  // runBody for a user-function call made by a running line: its
+  // parameters are bound in the local scope just pushed, which is popped
+  // afterwards; @error is kept, the result goes into `result`.
   int runCalledBody(const UserFunction& function, Variant& result);
   // Runs the user function `name` with no arguments in a fresh scope (start
   // and exit functions, Call). `found` tells whether it exists; returns
@@ -102,8 +100,7 @@ class Engine : public ErrorReporter {
   int callFunctionByName(std::string_view name, bool restoreError, bool& found,
                          Variant* result = nullptr, int32_t initialReturn = 0);
   // Pumps and polls until `condition` ends the wait; the wait's result, which
-  // starts as Int32 `defaultResult`, goes to `result` (returnValue is put back
-  // afterwards). Returns run()'s status.
+  // starts as Int32 `defaultResult`, goes to `result`. Returns run()'s status.
   int waitFor(const WaitCondition& condition, Variant& result, int32_t defaultResult = 1);
 
   // --- evaluation (used by statements, calls and built-ins) ---
@@ -157,9 +154,11 @@ class Engine : public ErrorReporter {
   int32_t currentLine = 0;
   bool returnFlag = false;
   bool quitReceived = false;
-  Variant returnValue;
   int32_t errorCode = 0;  // @error
   std::vector<BlockFrame> blocks;
+  // True while the running body has a block open (frames below the body's
+  // floor belong to its callers).
+  bool inBlock() const { return blocks.size() > blockFloor_; }
 
   std::string scriptFullPath, scriptName, scriptDir;
 
@@ -333,12 +332,13 @@ class Engine : public ErrorReporter {
   struct BodySave {
     int32_t line = 0;
     size_t blocks = 0;
+    size_t blockFloor = 0;
     size_t searchSlot = 0;
-    Variant returnValue;
+    Variant* returnSlot = nullptr;
   };
-  void enterBody(BodySave& save, int32_t initialReturn);
-  // Hands the body's return value to `result` (when given) and restores the rest.
-  void leaveBody(BodySave& save, Variant* result);
+  // The body's Return writes into `result`, which starts as Int32 `initialReturn`.
+  void enterBody(BodySave& save, Variant& result, int32_t initialReturn);
+  void leaveBody(const BodySave& save);
   void pollGuiEvents();  // engine/gui_event_poll.cpp
   bool pollWait();
   void pumpMessages();
@@ -361,6 +361,12 @@ class Engine : public ErrorReporter {
     WindowSearchState state;
   };
   std::vector<SearchSave> searchSaves_;
+  // Where a Return puts its value: the running body's result, or, outside
+  // any body, a value nobody reads.
+  Variant outerReturn_;
+  Variant* returnSlot_ = &outerReturn_;
+  // The height of the block stack when the running body started.
+  size_t blockFloor_ = 0;
   size_t searchDepth_ = 0;
   bool compiling_ = true;
   // Evaluation stacks shared by nested evaluations, each above the height it found.

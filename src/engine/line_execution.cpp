@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "engine/expression_operators.h"
+#include "engine/line_dispatch.h"
 
 namespace wexlar {
 
@@ -45,7 +46,7 @@ const Variant* Engine::elementInPlace(const CompiledExpression& e, const Express
   return array->element(std::span<const int32_t>(values.data(), count));
 }
 
-int Engine::conditionTruth(const CompiledExpression& e, const TokenView& t, bool& truth) {
+[[gnu::always_inline]] inline int Engine::conditionTruth(const CompiledExpression& e, const TokenView& t, bool& truth) {
   const ExpressionNode& root = e.nodes[static_cast<size_t>(e.root)];
   if (root.kind == NodeKind::Binary && root.op <= kEqual) {
     // A comparison: its operands are read where they lie when neither can
@@ -74,45 +75,6 @@ int Engine::conditionTruth(const CompiledExpression& e, const TokenView& t, bool
   if (evaluateNode(e, e.root, t, value)) return 1;
   truth = value.isTrue();
   return 0;
-}
-
-// The dispatch is kept small, so that the lines that only jump cost no
-// saving of registers; each statement with work to do has its own function.
-int Engine::executeLine(const CompiledLine& line, int& next) {
-  switch (line.kind) {
-    case Kind::Empty:
-      return 0;
-    case Kind::Assign:
-      return assignLine(line);
-    case Kind::AssignElement:
-      return assignElement(line);
-    case Kind::BlockIf:
-    case Kind::While:
-      return blockCondition(line, next);
-    case Kind::LineIf:
-      return lineIf(line, next);
-    case Kind::Wend:
-      if (!blocks.empty()) {
-        next = blocks.back().startLine;
-        blocks.pop_back();
-      }
-      return 0;
-    case Kind::Next:
-      return stepFor(next);
-    case Kind::BranchEnd:
-      if (!blocks.empty()) next = blocks.back().endLine;
-      return 0;
-    case Kind::BlockEnd:
-      if (!blocks.empty()) blocks.pop_back();
-      return 0;
-    case Kind::Return:
-      return returnWith(*line.expression, TokenView{*line.tokens});
-    case Kind::ReturnNothing:
-      returnFlag = true;
-      return 0;
-    default:
-      return executeStatement(TokenView{*line.tokens}, 0, next);
-  }
 }
 
 int Engine::assignLine(const CompiledLine& line) {
@@ -174,14 +136,6 @@ int Engine::lineIf(const CompiledLine& line, int& next) {
     default:
       return executeStatement(t, line.thenPos, next);
   }
-}
-
-int Engine::returnWith(const CompiledExpression& e, const TokenView& t) {
-  Variant value;
-  if (evaluateNode(e, e.root, t, value)) return 1;
-  returnValue = std::move(value);
-  returnFlag = true;
-  return 0;
 }
 
 // `$name[..]... = expression`: the variable is found, its subscripts run and

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "engine/engine.h"
+#include "engine/line_dispatch.h"
 #include "engine/script_end_release.h"
 
 namespace wexlar {
@@ -33,7 +34,7 @@ void Engine::pumpMessages() {
 
 // The lines from `startLine` until the body returns, the script stops or
 // quits; 1 when a line stopped on a script error. Inlined into run() and
-// runFunction(), so a user-function call costs one nesting of calls.
+// runCalledBody(), so a user-function call costs one nesting of calls.
 [[gnu::always_inline]] inline int Engine::runLines(int startLine) {
   returnFlag = false;
   int status = 0;
@@ -117,12 +118,12 @@ bool Engine::pollWait() {
     return true;
   }
   if (condition->timeoutMs != 0 && elapsedMs(wait_.start) >= condition->timeoutMs) {
-    if (condition->timeoutResultZero) returnValue.setInt32(0);
+    if (condition->timeoutResultZero) returnSlot_->setInt32(0);
     state = kStateRunning;
     returnFlag = true;
     return true;
   }
-  if (condition->holds && condition->holds(condition->context, returnValue)) {
+  if (condition->holds && condition->holds(condition->context, *returnSlot_)) {
     state = kStateRunning;
     returnFlag = true;
     preciseSleep(condition->pauseAfterMs);
@@ -131,34 +132,42 @@ bool Engine::pollWait() {
 }
 
 int Engine::waitFor(const WaitCondition& condition, Variant& result, int32_t defaultResult) {
-  Variant saved = std::move(returnValue);
-  returnValue.setInt32(defaultResult);
+  // The wait's result is kept in its own value while the wait runs: pollWait
+  // writes it through the return slot, which a function started meanwhile
+  // (a hotkey, Adlib) points elsewhere only until it ends.
+  Variant waitResult(defaultResult);
+  Variant* const outerSlot = returnSlot_;
+  returnSlot_ = &waitResult;
   const PendingWait outer = wait_;
   wait_ = PendingWait{&condition, tickNow()};
   state = condition.state;
   const int status = run(0);
   wait_ = outer;
-  result = std::move(returnValue);
-  returnValue = std::move(saved);
+  returnSlot_ = outerSlot;
+  result = std::move(waitResult);
   return status;
 }
 
-[[gnu::always_inline]] inline void Engine::enterBody(BodySave& save, int32_t initialReturn) {
+[[gnu::always_inline]] inline void Engine::enterBody(BodySave& save, Variant& result,
+                                                    int32_t initialReturn) {
   save.line = currentLine;
   save.blocks = blocks.size();
+  save.blockFloor = blockFloor_;
+  blockFloor_ = save.blocks;
   // The window-search state is saved only once the body first reaches for
   // it (see touchSearch): most functions never do.
   save.searchSlot = searchDepth_++;
   if (save.searchSlot == searchSaves_.size()) searchSaves_.emplace_back();
   searchSaves_[save.searchSlot].saved = false;
-  save.returnValue = std::move(returnValue);
-  returnValue.setInt32(initialReturn);
+  save.returnSlot = returnSlot_;
+  result.setInt32(initialReturn);
+  returnSlot_ = &result;
 }
 
-[[gnu::always_inline]] inline void Engine::leaveBody(BodySave& save, Variant* result) {
-  if (result) *result = std::move(returnValue);
-  returnValue = std::move(save.returnValue);
+[[gnu::always_inline]] inline void Engine::leaveBody(const BodySave& save) {
+  returnSlot_ = save.returnSlot;
   while (blocks.size() > save.blocks) blocks.pop_back();
+  blockFloor_ = save.blockFloor;
   currentLine = save.line;
   --searchDepth_;
   if (SearchSave& slot = searchSaves_[save.searchSlot]; slot.saved) {
@@ -170,26 +179,33 @@ int Engine::waitFor(const WaitCondition& condition, Variant& result, int32_t def
 int Engine::runBody(int firstLine, bool newScope, bool restoreError, Variant* result,
                     int32_t initialReturn) {
   const int32_t savedError = errorCode;
+  Variant unread;
   BodySave save;
-  enterBody(save, initialReturn);
+  enterBody(save, result ? *result : unread, initialReturn);
   if (newScope) variables.pushScope();
   const int status = run(firstLine);
   if (newScope) variables.popScope();
-  leaveBody(save, result);
+  leaveBody(save);
   if (restoreError) errorCode = savedError;
   return status;
 }
 
-int Engine::runFunction(int firstLine, Variant& result) {
-  // runBody for a call from a running line (never the outermost run, so no
-  // start or exit functions), without a nested run().
-  if (depth >= kMaxDepth) return reportError(ScriptError::RecursionLimit, -1);
+int Engine::runCalledBody(const UserFunction& function, Variant& result) {
+  // A call from a running line (never the outermost run, so no start or
+  // exit functions), without a nested run(). The parameters are already
+  // bound in the local scope just pushed, which goes when the body ends.
+  if (depth >= kMaxDepth) {
+    reportError(ScriptError::RecursionLimit, -1);
+    variables.popScope();
+    return 1;
+  }
   ++depth;
   BodySave save;
-  enterBody(save, 0);
-  const int status = runLines(firstLine);
+  enterBody(save, result, 0);
+  const int status = runLines(function.funcLine + 1);
   --depth;
-  leaveBody(save, &result);
+  leaveBody(save);
+  variables.popScope();
   return status;
 }
 

@@ -73,18 +73,18 @@ int Engine::keywordStatement(const TokenView& t, int pos, int& next) {
     case Keyword::ElseIf:
     case Keyword::Case:
       // The end of the branch that ran: on to the closing line.
-      if (!blocks.empty()) next = blocks.back().endLine;
+      if (inBlock()) next = blocks.back().endLine;
       return 0;
     case Keyword::EndIf:
     case Keyword::EndSelect:
       if (requireEnd(t, pos + 1)) return 1;
-      if (!blocks.empty()) blocks.pop_back();
+      if (inBlock()) blocks.pop_back();
       return 0;
     case Keyword::While:
       return whileStatement(t, pos, next);
     case Keyword::Wend:
       if (requireEnd(t, pos + 1)) return 1;
-      if (!blocks.empty()) {
+      if (inBlock()) {
         next = blocks.back().startLine;
         blocks.pop_back();
       }
@@ -102,8 +102,8 @@ int Engine::keywordStatement(const TokenView& t, int pos, int& next) {
       bool truth = false;
       if (evaluateCondition(t, pos, truth) || requireEnd(t, pos)) return 1;
       if (truth) {
-        if (!blocks.empty()) blocks.pop_back();
-      } else if (!blocks.empty()) {
+        if (inBlock()) blocks.pop_back();
+      } else if (inBlock()) {
         next = blocks.back().startLine + 1;
       }
       return 0;
@@ -135,7 +135,7 @@ int Engine::keywordStatement(const TokenView& t, int pos, int& next) {
       if (!t[pos].is(TokenKind::EndOfLine)) {
         Variant value;
         if (evaluate(t, pos, value) || requireEnd(t, pos)) return 1;
-        returnValue = std::move(value);
+        *returnSlot_ = std::move(value);
       }
       returnFlag = true;
       return 0;
@@ -280,12 +280,12 @@ int Engine::forStatement(const TokenView& t, int pos, int& next) {
 
 int Engine::nextStatement(const TokenView& t, int pos, int& next) {
   if (requireEnd(t, pos + 1)) return 1;
-  if (blocks.empty()) return 0;
+  if (!inBlock()) return 0;
   return stepFor(next);
 }
 
 int Engine::stepFor(int& next) {
-  if (blocks.empty()) return 0;
+  if (!inBlock()) return 0;
   BlockFrame& frame = blocks.back();
   Variant* variable = variables.lookup(frame.nameId, ScopeMode::Nearest);
   if (!variable) return reportError(ScriptError::UndeclaredVariable, -1);
@@ -309,7 +309,7 @@ int Engine::loopControlStatement(const TokenView& t, int pos, int& next) {
   if (level <= 0) return 0;
   int32_t count = 0;
   for (;;) {
-    if (blocks.empty() || blocks.back().kind == BlockKind::Call) return reportError(ScriptError::LoopControlOutsideLoop, -1);
+    if (!inBlock()) return reportError(ScriptError::LoopControlOutsideLoop, -1);
     const BlockFrame& top = blocks.back();
     if (isLoop(top.kind)) {
       ++count;

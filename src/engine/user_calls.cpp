@@ -120,16 +120,4 @@ int Engine::callUserFunction(const TokenView& t, int& pos, Variant& result) {
   return runCalledBody(*function, result);
 }
 
-int Engine::runCalledBody(const UserFunction& function, Variant& result) {
-  // A barrier frame keeps the body's loop statements off the caller's blocks.
-  BlockFrame& barrier = blocks.emplace_back();
-  barrier.kind = BlockKind::Call;
-  barrier.startLine = function.funcLine;
-  barrier.endLine = function.endLine;
-  const int status = runFunction(function.funcLine + 1, result);
-  if (!blocks.empty()) blocks.pop_back();
-  variables.popScope();
-  return status;
-}
-
 }  // namespace wexlar

@@ -1,5 +1,6 @@
 // Waiting: Sleep pumps for at least its time, and a wait state is completed
-// by its condition or its time-out, with the engine's return value kept.
+// by its condition or its time-out; its result never becomes the result of
+// the function that waited.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,6 +20,15 @@ TEST(Wait, SleepLastsAtLeastItsTime) {
   EXPECT_EQ(r.output, "done");
   // Whole milliseconds on the wait clock: at most one is lost before the first tick.
   EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count(), 59000);
+}
+
+TEST(Wait, FunctionsThatWaitKeepTheirOwnResult) {
+  // The wait's result (1 for Sleep) is not what a function without Return
+  // gives back, nor what a Return after the wait gives.
+  EXPECT_EQ(scriptOutput("Func Quiet()\n  Sleep(20)\nEndFunc\n"
+                         "Func Waits()\n  Local $r = Sleep(20)\n  Return \"kept \" & $r\nEndFunc\n"
+                         "ConsoleWrite(Quiet() & \"|\" & Waits() & \"|\" & Quiet())"),
+            "0|kept 1|0");
 }
 
 // A condition that holds on its third test and sets the wait's result.
@@ -42,10 +52,9 @@ class WaitEngine : public ::testing::Test {
   Engine engine;
 };
 
-TEST_F(WaitEngine, ConditionEndsWaitAndReturnValueIsRestored) {
+TEST_F(WaitEngine, ConditionEndsWaitWithItsResult) {
   ASSERT_EQ(engine.initialise("C:\\wexlar\\script.exe"), 0);
   engine.depth = 1;  // as inside a running script
-  engine.returnValue.setString("kept");
   int polls = 0;
   WaitCondition condition;
   condition.state = kStateWinWait;
@@ -56,7 +65,6 @@ TEST_F(WaitEngine, ConditionEndsWaitAndReturnValueIsRestored) {
   EXPECT_EQ(engine.waitFor(condition, result), 0);
   EXPECT_EQ(polls, 3);
   EXPECT_EQ(result.toInt32(), 42);
-  EXPECT_EQ(engine.returnValue.toText(), "kept");
   EXPECT_EQ(engine.state, kStateRunning);
   EXPECT_EQ(engine.depth, 1);
 }

@@ -105,6 +105,26 @@ ConsoleWrite($n & " " & Round($elapsed) & " " & $code))");
   EXPECT_LE(calls, elapsed / 100 + 1) << result;
 }
 
+TEST(Adlib, LoopControlStopsAtTheFunctionsOwnLoops) {
+  // An Adlib function that leaves more loops than it has is a script error;
+  // it never ends the loop of the code it interrupted.
+  const ScriptResult r = runScript(R"(Global $turns = 0
+Func tick()
+  While 1
+    ExitLoop 2
+  WEnd
+EndFunc
+AdlibEnable("tick", 50)
+While $turns < 50
+  $turns = $turns + 1
+  Sleep(10)
+WEnd
+ConsoleWrite("end " & $turns))");
+  EXPECT_EQ(r.errorCount, 1) << r.output;
+  EXPECT_EQ(r.lastError, 150) << r.output;  // ExitLoop/ContinueLoop outside a loop
+  EXPECT_EQ(r.output.find("end"), std::string::npos) << r.output;
+}
+
 TEST(Adlib, DefaultPeriodAndNoReentry) {
   const std::string result = scriptOutput(R"(Global $calls = 0, $inside = 0, $nested = 0
 Func slow()

@@ -1,0 +1,53 @@
+#pragma once
+// The run loop's dispatch of a prepared line, inlined into the loop: the
+// lines that only jump, and a Return, then cost no call of their own.
+#include "engine/engine.h"
+
+namespace wexlar {
+
+[[gnu::always_inline]] inline int Engine::returnWith(const CompiledExpression& e, const TokenView& t) {
+  Variant value;
+  if (evaluateNode(e, e.root, t, value)) return 1;
+  *returnSlot_ = std::move(value);
+  returnFlag = true;
+  return 0;
+}
+
+[[gnu::always_inline]] inline int Engine::executeLine(const CompiledLine& line, int& next) {
+  switch (line.kind) {
+    case CompiledLine::Kind::Empty:
+      return 0;
+    case CompiledLine::Kind::Assign:
+      return assignLine(line);
+    case CompiledLine::Kind::AssignElement:
+      return assignElement(line);
+    case CompiledLine::Kind::BlockIf:
+    case CompiledLine::Kind::While:
+      return blockCondition(line, next);
+    case CompiledLine::Kind::LineIf:
+      return lineIf(line, next);
+    case CompiledLine::Kind::Wend:
+      if (inBlock()) {
+        next = blocks.back().startLine;
+        blocks.pop_back();
+      }
+      return 0;
+    case CompiledLine::Kind::Next:
+      return stepFor(next);
+    case CompiledLine::Kind::BranchEnd:
+      if (inBlock()) next = blocks.back().endLine;
+      return 0;
+    case CompiledLine::Kind::BlockEnd:
+      if (inBlock()) blocks.pop_back();
+      return 0;
+    case CompiledLine::Kind::Return:
+      return returnWith(*line.expression, TokenView{*line.tokens});
+    case CompiledLine::Kind::ReturnNothing:
+      returnFlag = true;
+      return 0;
+    default:
+      return executeStatement(TokenView{*line.tokens}, 0, next);
+  }
+}
+
+}  // namespace wexlar
