@@ -118,25 +118,30 @@ class VariableScopes {
     }
   };
   // A local table keeps its entries when popped and reuses them for the next
-  // call (a deque never moves an element it already holds when appending);
-  // `ids` holds the ids of the entries in use, in order.
+  // call; an entry, once made, never moves. `slots` pairs the ids in use,
+  // in order, with their entries, so a search reads one short array.
   struct LocalTable {
-    std::vector<int32_t> ids;
-    std::deque<Entry> entries;
+    struct Slot {
+      int32_t id;
+      Entry* entry;
+    };
+    std::vector<Slot> slots;
+    std::vector<std::unique_ptr<Entry>> entries;
     Entry* find(int32_t id) {
-      for (size_t i = 0; i < ids.size(); ++i)
-        if (ids[i] == id) return &entries[i];
+      for (const Slot& slot : slots)
+        if (slot.id == id) return slot.entry;
       return nullptr;
     }
     Entry& add(int32_t id) {
-      const size_t index = ids.size();
-      ids.push_back(id);
-      if (index == entries.size()) entries.emplace_back();
-      return entries[index];
+      const size_t index = slots.size();
+      if (index == entries.size()) entries.push_back(std::make_unique<Entry>());
+      Entry* entry = entries[index].get();
+      slots.push_back(Slot{id, entry});
+      return *entry;
     }
     void clear() {
-      for (size_t i = 0; i < ids.size(); ++i) entries[i].clear();
-      ids.clear();
+      for (const Slot& slot : slots) slot.entry->clear();
+      slots.clear();
     }
   };
   void addLocalTable();

@@ -30,18 +30,18 @@ int Engine::evaluateBinary(const CompiledExpression& e, const ExpressionNode& n,
   if (right.kind == Kind::Variable) {
     const Variant* variable = variables.lookup(right.nameId, ScopeMode::Nearest);
     if (!variable) return reportError(ScriptError::UndeclaredVariable, right.column);
-    applyBinary(n.op, out, *variable);
+    applyBinaryInline(n.op, out, *variable);
     return 0;
   }
   if (right.kind == Kind::Number) {
-    applyBinary(n.op, out, right.value);
+    applyBinaryInline(n.op, out, right.value);
     return 0;
   }
   Variant value;
   const int status =
       right.kind == Kind::UserCall ? callCompiledUser(e, right, t, value) : evaluateNode(e, n.right, t, value);
   if (status) return 1;
-  applyBinary(n.op, out, value);
+  applyBinaryInline(n.op, out, value);
   return 0;
 }
 

@@ -42,6 +42,11 @@ struct CompiledLine {
   // one); any other statement goes through the statement parser.
   enum class Then : uint8_t { Statement, Return, ReturnNothing } then = Then::Statement;
   const CompiledExpression* thenValue = nullptr;
+  // BlockIf, LineIf, While: a condition comparing two numbers or plain
+  // variables keeps its operands' nodes here, so testing it reads no tree.
+  uint8_t compareOp = 0;
+  const ExpressionNode* compareLeft = nullptr;
+  const ExpressionNode* compareRight = nullptr;
   int32_t trueLine = 0;       // BlockIf: where a true condition goes
   int32_t falseLine = 0;      // BlockIf: where a false one goes; While: past the Wend
   int32_t endLine = 0;        // BlockIf: the EndIf line; While: the Wend line

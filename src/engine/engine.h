@@ -222,15 +222,22 @@ class Engine : public ErrorReporter {
   const Variant* leafValue(const CompiledExpression& e, int32_t index) {
     const ExpressionNode& n = e.nodes[static_cast<size_t>(index)];
     switch (n.kind) {
+      case ExpressionNode::Kind::Element: return elementInPlace(e, n);
+      default: return nodeValue(n);
+    }
+  }
+  // The value of a number or plain variable node, where it lies; nullptr for
+  // any other node or a missing variable.
+  const Variant* nodeValue(const ExpressionNode& n) {
+    switch (n.kind) {
       case ExpressionNode::Kind::Number: return &n.value;
       case ExpressionNode::Kind::Variable: return variables.lookup(n.nameId, ScopeMode::Nearest);
-      case ExpressionNode::Kind::Element: return elementInPlace(e, n);
       default: return nullptr;
     }
   }
   // An element whose subscripts are numbers or plain variables, as it lies.
   const Variant* elementInPlace(const CompiledExpression& e, const ExpressionNode& n);
-  int conditionTruth(const CompiledExpression& e, const TokenView& t, bool& truth);
+  int conditionTruth(const CompiledLine& line, const TokenView& t, bool& truth);
 
   // Statements.
   int executeStatement(const TokenView& t, int pos, int& next);

@@ -220,6 +220,11 @@ inline void applyBinary(uint8_t op, Variant& left, const Variant& right) {
   }
 }
 
+// applyBinary with the Int32 case worked out in the caller's own code.
+[[gnu::always_inline]] inline void applyBinaryInline(uint8_t op, Variant& left, const Variant& right) {
+  if (!applyInt32(op, left, right)) applyBinary(op, left, right);
+}
+
 // Skips the right operand of a decided AND/OR. False when the line ends
 // inside brackets.
 template <class View>

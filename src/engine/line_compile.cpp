@@ -4,6 +4,7 @@
 // parser still meets, and reports, every faulty line.
 #include "core/array_value.h"
 #include "engine/engine.h"
+#include "engine/expression_operators.h"
 
 namespace wexlar {
 
@@ -17,6 +18,21 @@ using NodeKind = ExpressionNode::Kind;
 // itself, as nothing on the right can run code, and the operand is found
 // (or found missing, and left to the general way to report) before any
 // change.
+// Keeps the operands of a condition `number-or-variable <comparison>
+// number-or-variable` in the line.
+void keepComparison(CompiledLine& line) {
+  const CompiledExpression& e = *line.expression;
+  const ExpressionNode& root = e.nodes[static_cast<size_t>(e.root)];
+  if (root.kind != NodeKind::Binary || root.op > expression::kEqual) return;
+  const ExpressionNode& left = e.nodes[static_cast<size_t>(root.left)];
+  const ExpressionNode& right = e.nodes[static_cast<size_t>(root.right)];
+  auto isLeaf = [](const ExpressionNode& n) { return n.kind == NodeKind::Number || n.kind == NodeKind::Variable; };
+  if (!isLeaf(left) || !isLeaf(right)) return;
+  line.compareOp = root.op;
+  line.compareLeft = &left;
+  line.compareRight = &right;
+}
+
 bool updatesItself(const CompiledExpression& e, int32_t nameId) {
   const ExpressionNode& root = e.nodes[static_cast<size_t>(e.root)];
   if (root.kind != NodeKind::Binary) return false;
@@ -96,6 +112,7 @@ void Engine::shapeLine(CompiledLine& line, int lineIndex) {
       }
       else if (shapeBlockIf(line, lineIndex))
         line.kind = Kind::BlockIf;
+      keepComparison(line);
       return;
     }
     case Keyword::While:
@@ -104,6 +121,7 @@ void Engine::shapeLine(CompiledLine& line, int lineIndex) {
       line.endLine = blockLinks(lineIndex).matchLine;
       line.falseLine = line.endLine + 1;
       line.kind = Kind::While;
+      keepComparison(line);
       return;
     case Keyword::Wend:
       if (t[1].is(TokenKind::EndOfLine)) line.kind = Kind::Wend;

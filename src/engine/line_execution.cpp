@@ -16,7 +16,7 @@ using namespace expression;
 
 // The truth of `left <comparison> right` for two Int32 or Double values,
 // as the operators give it; false in `decided` for any other pair.
-bool compareNumbers(uint8_t op, const Variant& left, const Variant& right, bool& decided) {
+[[gnu::always_inline]] inline bool compareNumbers(uint8_t op, const Variant& left, const Variant& right, bool& decided) {
   decided = true;
   if (left.isInt32() && right.isInt32()) return compareValues(op, left.int32Value(), right.int32Value());
   if ((left.isDouble() || left.isInt32()) && (right.isDouble() || right.isInt32()))
@@ -46,7 +46,25 @@ const Variant* Engine::elementInPlace(const CompiledExpression& e, const Express
   return array->element(std::span<const int32_t>(values.data(), count));
 }
 
-[[gnu::always_inline]] inline int Engine::conditionTruth(const CompiledExpression& e, const TokenView& t, bool& truth) {
+[[gnu::always_inline]] inline int Engine::conditionTruth(const CompiledLine& line, const TokenView& t,
+                                                         bool& truth) {
+  if (line.compareLeft) {
+    // Both operands read where they lie; a missing variable is left to the
+    // general way below, which reports it.
+    const Variant* right = nodeValue(*line.compareRight);
+    const Variant* left = right ? nodeValue(*line.compareLeft) : nullptr;
+    if (left) {
+      bool decided = false;
+      truth = compareNumbers(line.compareOp, *left, *right, decided);
+      if (decided) return 0;
+      Variant leftValue;
+      leftValue.copyFrom(*left);
+      applyBinary(line.compareOp, leftValue, *right);
+      truth = leftValue.isTrue();
+      return 0;
+    }
+  }
+  const CompiledExpression& e = *line.expression;
   const ExpressionNode& root = e.nodes[static_cast<size_t>(e.root)];
   if (root.kind == NodeKind::Binary && root.op <= kEqual) {
     // A comparison: its operands are read where they lie when neither can
@@ -104,7 +122,7 @@ int Engine::assignLine(const CompiledLine& line) {
 // a block entered gets its frame.
 int Engine::blockCondition(const CompiledLine& line, int& next) {
   bool truth = false;
-  if (conditionTruth(*line.expression, TokenView{*line.tokens}, truth)) return 1;
+  if (conditionTruth(line, TokenView{*line.tokens}, truth)) return 1;
   if (line.kind == Kind::BlockIf) {
     BlockFrame& frame = blocks.emplace_back();
     frame.kind = BlockKind::If;
@@ -125,7 +143,7 @@ int Engine::blockCondition(const CompiledLine& line, int& next) {
 int Engine::lineIf(const CompiledLine& line, int& next) {
   const TokenView t{*line.tokens};
   bool truth = false;
-  if (conditionTruth(*line.expression, t, truth)) return 1;
+  if (conditionTruth(line, t, truth)) return 1;
   if (!truth) return 0;
   switch (line.then) {
     case CompiledLine::Then::Return:

@@ -52,7 +52,9 @@ TEST(WindowWait, TimeOutsReturnZeroWithoutPause) {
     const ScriptResult r = runScript(std::string("ConsoleWrite(") + c.call + ")");
     const long long elapsed = msSince(start);
     EXPECT_EQ(r.output, "0") << c.call;
-    EXPECT_GE(elapsed, c.atLeastMs) << c.call;
+    // The time-out counts whole ticks of the millisecond clock: the first
+    // may be all but over when the wait starts.
+    EXPECT_GE(elapsed, c.atLeastMs - 1) << c.call;
     EXPECT_LT(elapsed, c.belowMs) << c.call;
   }
 }
