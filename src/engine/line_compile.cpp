@@ -18,21 +18,6 @@ using NodeKind = ExpressionNode::Kind;
 // itself, as nothing on the right can run code, and the operand is found
 // (or found missing, and left to the general way to report) before any
 // change.
-// Keeps the operands of a condition `number-or-variable <comparison>
-// number-or-variable` in the line.
-void keepComparison(CompiledLine& line) {
-  const CompiledExpression& e = *line.expression;
-  const ExpressionNode& root = e.nodes[static_cast<size_t>(e.root)];
-  if (root.kind != NodeKind::Binary || root.op > expression::kEqual) return;
-  const ExpressionNode& left = e.nodes[static_cast<size_t>(root.left)];
-  const ExpressionNode& right = e.nodes[static_cast<size_t>(root.right)];
-  auto isLeaf = [](const ExpressionNode& n) { return n.kind == NodeKind::Number || n.kind == NodeKind::Variable; };
-  if (!isLeaf(left) || !isLeaf(right)) return;
-  line.compareOp = root.op;
-  line.compareLeft = &left;
-  line.compareRight = &right;
-}
-
 bool updatesItself(const CompiledExpression& e, int32_t nameId) {
   const ExpressionNode& root = e.nodes[static_cast<size_t>(e.root)];
   if (root.kind != NodeKind::Binary) return false;
@@ -48,6 +33,21 @@ bool updatesItself(const CompiledExpression& e, int32_t nameId) {
     if (kind != NodeKind::Number && kind != NodeKind::Variable) return false;
   }
   return true;
+}
+
+// Keeps the operands of a condition `number-or-variable <comparison>
+// number-or-variable` in the line.
+void keepComparison(CompiledLine& line) {
+  const CompiledExpression& e = *line.expression;
+  const ExpressionNode& root = e.nodes[static_cast<size_t>(e.root)];
+  if (root.kind != NodeKind::Binary || root.op > expression::kEqual) return;
+  const ExpressionNode& left = e.nodes[static_cast<size_t>(root.left)];
+  const ExpressionNode& right = e.nodes[static_cast<size_t>(root.right)];
+  auto isLeaf = [](const ExpressionNode& n) { return n.kind == NodeKind::Number || n.kind == NodeKind::Variable; };
+  if (!isLeaf(left) || !isLeaf(right)) return;
+  line.compareOp = root.op;
+  line.compareLeft = &left;
+  line.compareRight = &right;
 }
 
 }  // namespace

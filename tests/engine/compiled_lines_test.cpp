@@ -97,7 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "Global $g = \"a\"\nFunc Add(ByRef $r)\n  $r = $g & \"b\"\n  $r = $r & $r & 1\nEndFunc\n"
                    "Add($g)\nConsoleWrite($g & @LF)",
                    "abab1\n"},
-        ScriptCase{"DeclaredBeforeTheValue", "$z = IsDeclared(\"z\")\nConsoleWrite($z & @LF)", "1\n"}),
+        ScriptCase{"DeclaredBeforeTheValue", "$z = IsDeclared(\"z\")\nConsoleWrite($z & @LF)", "1\n"},
+        ScriptCase{"ConditionsOnTextsAndMixedValues",
+                   "$a = \"abc\"\n$b = \"ABD\"\n$n = 10\n$d = 2.5\n$c = 0\nWhile $c < $d\n  $c = $c + 1\nWEnd\n"
+                   "If $a < $b Then ConsoleWrite(\"lt \")\nIf $a = \"ABC\" Then ConsoleWrite(\"eq \")\n"
+                   "If $n > \"9\" Then ConsoleWrite(\"num \")\nIf $d <> 2.5 Then ConsoleWrite(\"ne \")\n"
+                   "If $a == \"ABC\" Then ConsoleWrite(\"strict \")\nConsoleWrite($c & @LF)",
+                   "lt eq num 3\n"}),
     caseName);
 
 // Each ends on a run-time error: the same error, line and caret both ways.
@@ -117,6 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                    " (2) : ==> Expected a \"=\" operator in assignment statement.: \n$s[0] = 1 \n$s^ ERROR\n"},
         ScriptCase{"ElementOfUndeclared", "$q[0] = 1",
                    " (1) : ==> You must DIM an array before you can assign to it.: \n$q[0] = 1 \n^ ERROR\n"},
+        ScriptCase{"UndeclaredInACondition", "$x = 1\nWhile $x < $nope\nWEnd",
+                   " (2) : ==> Variable used without being declared.: \nWhile $x < $nope \nWhile $x < ^ ERROR\n"},
         ScriptCase{"MustDeclare", "Opt(\"MustDeclareVars\", 1)\n$u = 1",
                    " (2) : ==> Variable used without being declared.: \n$u = 1 \n^ ERROR\n"},
         ScriptCase{"OperandAfterOperand", "$x = 1 2",
