@@ -25,6 +25,18 @@ using namespace expression;
   return false;
 }
 
+// The truth of `left <comparison> right` for any two values: numbers
+// directly, anything else through the general operator on a copy.
+[[gnu::always_inline]] inline bool comparisonTruth(uint8_t op, const Variant& left, const Variant& right) {
+  bool decided = false;
+  const bool truth = compareNumbers(op, left, right, decided);
+  if (decided) return truth;
+  Variant value;
+  value.copyFrom(left);
+  applyBinary(op, value, right);
+  return value.isTrue();
+}
+
 }  // namespace
 
 const Variant* Engine::elementInPlace(const CompiledExpression& e, const ExpressionNode& n) {
@@ -54,13 +66,7 @@ const Variant* Engine::elementInPlace(const CompiledExpression& e, const Express
     const Variant* right = nodeValue(*line.compareRight);
     const Variant* left = right ? nodeValue(*line.compareLeft) : nullptr;
     if (left) {
-      bool decided = false;
-      truth = compareNumbers(line.compareOp, *left, *right, decided);
-      if (decided) return 0;
-      Variant leftValue;
-      leftValue.copyFrom(*left);
-      applyBinary(line.compareOp, leftValue, *right);
-      truth = leftValue.isTrue();
+      truth = comparisonTruth(line.compareOp, *left, *right);
       return 0;
     }
   }
@@ -81,12 +87,7 @@ const Variant* Engine::elementInPlace(const CompiledExpression& e, const Express
         right = &rightValue;
       }
     }
-    bool decided = false;
-    truth = compareNumbers(root.op, *left, *right, decided);
-    if (decided) return 0;
-    leftValue.copyFrom(*left);
-    applyBinary(root.op, leftValue, *right);
-    truth = leftValue.isTrue();
+    truth = comparisonTruth(root.op, *left, *right);
     return 0;
   }
   Variant value;
