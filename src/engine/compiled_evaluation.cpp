@@ -11,20 +11,7 @@ using Kind = ExpressionNode::Kind;
 
 int Engine::evaluateBinary(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t,
                            Variant& out) {
-  // A plain variable or a number on the left is fetched here, without a
-  // call of its own.
-  const ExpressionNode& left = e.nodes[static_cast<size_t>(n.left)];
-  if (left.kind == Kind::Number) {
-    out.copyFrom(left.value);
-  } else if (left.kind == Kind::Variable) {
-    const Variant* variable = variables.lookup(left.nameId, ScopeMode::Nearest);
-    if (!variable) return reportError(ScriptError::UndeclaredVariable, left.column);
-    out.copyFrom(*variable);
-  } else if (left.kind == Kind::UserCall) {
-    if (callCompiledUser(e, left, t, out)) return 1;
-  } else if (evaluateNode(e, n.left, t, out)) {
-    return 1;
-  }
+  if (evaluateNode(e, n.left, t, out)) return 1;
   // A plain variable or a number on the right is read where it lies.
   const ExpressionNode& right = e.nodes[static_cast<size_t>(n.right)];
   if (right.kind == Kind::Variable) {
@@ -38,9 +25,7 @@ int Engine::evaluateBinary(const CompiledExpression& e, const ExpressionNode& n,
     return 0;
   }
   Variant value;
-  const int status =
-      right.kind == Kind::UserCall ? callCompiledUser(e, right, t, value) : evaluateNode(e, n.right, t, value);
-  if (status) return 1;
+  if (evaluateNode(e, n.right, t, value)) return 1;
   applyBinaryInline(n.op, out, value);
   return 0;
 }

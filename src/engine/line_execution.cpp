@@ -47,9 +47,7 @@ const Variant* Engine::elementInPlace(const CompiledExpression& e, const Express
   const auto count = static_cast<size_t>(n.right);
   for (size_t i = 0; i < count; ++i) {
     const int32_t root = e.subscripts[static_cast<size_t>(n.left) + i].root;
-    const ExpressionNode& subscript = e.nodes[static_cast<size_t>(root)];
-    if (subscript.kind != NodeKind::Number && subscript.kind != NodeKind::Variable) return nullptr;
-    const Variant* value = leafValue(e, root);
+    const Variant* value = nodeValue(e.nodes[static_cast<size_t>(root)]);
     if (!value) return nullptr;
     const int32_t s = value->toInt32();
     if (s < 0) return nullptr;
@@ -171,9 +169,7 @@ int Engine::assignElement(const CompiledLine& line) {
   SubscriptList subscripts;
   for (const CompiledLine::Subscript& subscript : line.subscripts) {
     const CompiledExpression& e = *subscript.expression;
-    const ExpressionNode& root = e.nodes[static_cast<size_t>(e.root)];
-    const Variant* leaf =
-        root.kind == NodeKind::Number || root.kind == NodeKind::Variable ? leafValue(e, e.root) : nullptr;
+    const Variant* leaf = nodeValue(e.nodes[static_cast<size_t>(e.root)]);
     Variant value;
     if (!leaf) {
       if (evaluateNode(e, e.root, t, value)) return 1;

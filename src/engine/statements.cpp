@@ -280,7 +280,6 @@ int Engine::forStatement(const TokenView& t, int pos, int& next) {
 
 int Engine::nextStatement(const TokenView& t, int pos, int& next) {
   if (requireEnd(t, pos + 1)) return 1;
-  if (!inBlock()) return 0;
   return stepFor(next);
 }
 
