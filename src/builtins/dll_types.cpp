@@ -16,8 +16,8 @@ struct TypeRow {
 constexpr TypeRow kTypeRows[] = {
     {"int", {DllValueKind::Int32, false}},
     {"long", {DllValueKind::Int32, false}},
-    {"int_ptr", {DllValueKind::Pointer, true}},
-    {"long_ptr", {DllValueKind::Pointer, true}},
+    {"int_ptr", {DllValueKind::Int32, true}},
+    {"long_ptr", {DllValueKind::Int32, true}},
     {"short", {DllValueKind::Short, false}},
     {"short_ptr", {DllValueKind::Short, true}},
     {"ptr", {DllValueKind::Pointer, false}},

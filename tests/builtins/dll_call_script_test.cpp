@@ -71,12 +71,21 @@ INSTANTIATE_TEST_SUITE_P(
                      "\"float_ptr\", 1.5, \"double_ptr\", 2.25, \"str\", \"start\""),
                  "0|8|7|41|1250999896491|4294967280|9|6|-2.25|start and more"},
         CallCase{"NameFoundWithA", lib("\"int\", \"CountLetters\", \"str\", \"ab1c\""), "0|2|3|ab1c"},
-        CallCase{"ReturnedWideCell", lib("\"int_ptr\", \"SharedWide\""), "0|1|5000000000"},
+        CallCase{"ReturnedIntCell", lib("\"int_ptr\", \"SharedInt\""), "0|1|-7"},
+        CallCase{"ReturnedLongCell", lib("\"long_ptr\", \"SharedInt\""), "0|1|-7"},
         CallCase{"ReturnedDoubleCell", lib("\"double_ptr\", \"SharedDouble\""), "0|1|2.75"},
         CallCase{"ReturnedShortCell", lib("\"short_ptr\", \"SharedShort\""), "0|1|-300"},
         CallCase{"ReturnedNullCell", lib("\"int_ptr\", \"NullCell\""), "0|1|0"},
         CallCase{"VariadicDoubles", lib("\"double\", \"VariadicAverage\", \"int\", 2, \"double\", 1.5, \"double\", 2.5"),
                  "0|4|2|2|1.5|2.5"},
+        // int_ptr and long_ptr cells are 32 bits: a negative number written
+        // through one comes back as itself.
+        CallCase{"SystemWritesNegativeThroughIntPtr",
+                 "DllCall(\"shlwapi.dll\", \"int\", \"StrToIntEx\", \"str\", \"-7\", \"int\", 0, \"int_ptr\", 0)",
+                 "0|4|1|-7|0|-7"},
+        CallCase{"SystemWritesHexThroughLongPtr",
+                 "DllCall(\"shlwapi.dll\", \"int\", \"StrToIntEx\", \"str\", \"0x1F\", \"int\", 1, \"long_ptr\", -1)",
+                 "0|4|1|0x1F|1|31"},
         CallCase{"SystemTextFunctionByPlainName", "DllCall(\"kernel32.dll\", \"int\", \"lstrlen\", \"str\", \"Wexlar\")",
                  "0|2|6|Wexlar"}),
     caseName);
