@@ -119,6 +119,16 @@ bool isExtendedKey(uint8_t vk) noexcept {
          vk == 111 || vk == 163 || (vk >= 165 && vk <= 183);
 }
 
+bool keyMayMakeCharacter(uint8_t vk) noexcept {
+  const bool actsOnKeyDown = (vk >= 16 && vk <= 20) ||   // Shift, Ctrl, Alt, Pause, Caps Lock
+                             (vk >= 33 && vk <= 47) ||   // navigation, Select…Help, Insert, Delete
+                             (vk >= 91 && vk <= 95) ||   // Win, applications, sleep
+                             (vk >= 112 && vk <= 135) || // F1 to F24
+                             vk == 144 || vk == 145 ||   // Num Lock, Scroll Lock
+                             (vk >= 160 && vk <= 183);   // left/right modifiers, browser and media keys
+  return vk != 0 && !actsOnKeyDown;
+}
+
 uint8_t unmappedCharacterCode(unsigned char c) noexcept {
   return c < 0x80 ? 0 : kUnmappedCodes[c - 0x80];
 }

@@ -33,6 +33,12 @@ const KeyName* findKeyName(std::string_view name) noexcept;
 // browser, volume, media and launch keys).
 bool isExtendedKey(uint8_t virtualKey) noexcept;
 
+// Whether a window that translates the key's key-down may make a character
+// of it (letters, digits, punctuation, the keypad, Space, Backspace, Tab,
+// Enter, Escape); false for the keys a control acts on at their key-down
+// (navigation, Insert and Delete, function keys, modifiers, locks).
+bool keyMayMakeCharacter(uint8_t virtualKey) noexcept;
+
 // For a character from 0x80 to 0xFF: 0 cannot be typed; 32..127 a dead key
 // (its index in the dead-key row is the value / 16) followed by a letter (the
 // value % 16 in deadKeyLetter); anything else the Alt+numeric-keypad code.

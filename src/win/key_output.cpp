@@ -1,6 +1,7 @@
 #include "win/key_output.h"
 
 #include "engine/builtin_call.h"
+#include "win/key_names.h"
 
 namespace wexlar {
 
@@ -29,7 +30,16 @@ void Win32KeyOutput::inject(uint8_t virtualKey, uint8_t scanCode, uint32_t flags
 }
 
 void Win32KeyOutput::post(uint32_t message, uint8_t virtualKey, uint32_t lParam) {
-  if (PostMessageA(target_, message, virtualKey, static_cast<LPARAM>(lParam))) ++posted_;
+  const bool keyDown = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  const bool makesCharacter = keyDown && keyMayMakeCharacter(virtualKey);
+  // A key such as Left or Delete acts when the target takes its key-down,
+  // but a character key only once the character its translation queues is
+  // taken, at the end of the queue: the characters before must be queued
+  // before such a key is, or it would overtake them.
+  if (keyDown && !makesCharacter && characterKeys_ > 0) settle();
+  if (!PostMessageA(target_, message, virtualKey, static_cast<LPARAM>(lParam))) return;
+  ++posted_;
+  if (makesCharacter) ++characterKeys_;
 }
 
 void Win32KeyOutput::typeCharacter(char c) {
@@ -76,16 +86,41 @@ void Win32KeyOutput::settle() {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
-  } else {
+  } else if (!waitForRepaint()) {
     // A sent message is handled at the target's next message retrieval, which
-    // comes after it translated the message it retrieved before: one round
-    // trip per posted message, plus one, means it has translated them all.
-    for (int round = 0; round <= posted_; ++round) {
+    // comes after it handled the message it retrieved before: one round trip
+    // per posted message and per character their translation queued behind
+    // them, plus one, is the least it takes to handle them all. Messages the
+    // target posts itself come in between, so this is the fallback only.
+    for (int round = 0; round <= posted_ + characterKeys_; ++round) {
       DWORD_PTR ignored = 0;
       if (!SendMessageTimeoutA(target_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kSettleTimeoutMs, &ignored)) break;
     }
   }
-  posted_ = 0;
+  posted_ = characterKeys_ = 0;
+}
+
+bool Win32KeyOutput::waitForRepaint() {
+  // A window is sent WM_PAINT only when its thread's queue holds no posted
+  // message, so a repaint asked for after the keys ends after every key and
+  // every character the keys made. A window that cannot be painted now (hidden,
+  // minimised, empty) or that did not repaint in time is waited for by
+  // counting instead.
+  RECT client{};
+  if (!repaintWorks_ || !IsWindowVisible(target_) || IsIconic(GetAncestor(target_, GA_ROOT)) ||
+      !GetClientRect(target_, &client) || IsRectEmpty(&client) || !InvalidateRect(target_, nullptr, FALSE))
+    return false;
+  const DWORD start = GetTickCount();
+  while (GetUpdateRect(target_, nullptr, FALSE)) {
+    // The round trip gives the target its turn and tells whether it is hung.
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutA(target_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kSettleTimeoutMs, &ignored) ||
+        GetTickCount() - start > kSettleTimeoutMs) {
+      repaintWorks_ = false;
+      return false;
+    }
+  }
+  return true;
 }
 
 SendAttachment::SendAttachment(HWND target, bool attachForeground) noexcept {

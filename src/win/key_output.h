@@ -27,9 +27,17 @@ class Win32KeyOutput final : public KeyOutput {
   void settle() override;
 
  private:
+  // Waits until the target has repainted after everything posted so far;
+  // false when that cannot be told, and nothing was waited for.
+  bool waitForRepaint();
+
   HWND target_;
   bool targetIsOwnThread_;
-  int posted_ = 0;  // messages posted since the target last took them all
+  bool repaintWorks_ = true;
+  // Since the target last took everything: messages posted, and of those the
+  // key-downs whose translation queues a character behind them.
+  int posted_ = 0;
+  int characterKeys_ = 0;
 };
 
 // For the length of a send: the interpreter's input queue joined to the

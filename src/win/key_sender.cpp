@@ -231,12 +231,15 @@ void KeySender::prepareModifiers(int shiftState) {
     if (has(key.held)) state_.modifiers &= ~key.pending;
 
   if (out_.hasTarget()) {
+    // The shared key state shows exactly the modifiers the script holds
+    // ({SHIFTDOWN} and the like posted only their key-down).
     std::array<uint8_t, 256> keys{};
     out_.readKeyState(keys);
     bool changed = false;
     for (const ModifierKey& key : {kCtrlKey, kAltKey, kShiftKey, kWinKey}) {
-      if (has(key.held) || keys[key.virtualKey] == 0) continue;
-      keys[key.virtualKey] = 0;
+      const uint8_t wanted = has(key.held) ? 0x80 : 0;
+      if ((keys[key.virtualKey] & 0x80) == wanted) continue;
+      keys[key.virtualKey] = wanted;
       changed = true;
     }
     if (changed) {

@@ -35,8 +35,9 @@ class KeyOutput {
   virtual void readKeyState(std::array<uint8_t, 256>& state) = 0;
   virtual void writeKeyState(const std::array<uint8_t, 256>& state) = 0;
   virtual void pause(int32_t ms) = 0;
-  // Returns once the target has taken every key message posted so far, so the
-  // key state it translates them with may change again.
+  // Returns once the target has taken every key message posted so far and
+  // the characters it made of them, so the key state it translates them with
+  // may change again and the control shows their effect.
   virtual void settle() = 0;
 };
 

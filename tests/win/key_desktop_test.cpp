@@ -136,6 +136,44 @@ TEST_F(NotepadKeys, ControlSendPutsExactlyTheTextIntoTheControl) {
   std::cout << "[ measured ] ControlSend took " << ms / (3.0 * (typed.size() + 6)) << " ms a character\n";
 }
 
+// Keys a control acts on at their key-down (arrows, Home, Delete) after
+// characters, which it takes only once translated; a modifier held across
+// keys. Three rounds each, with both ways of sending.
+constexpr struct {
+  const char* first;
+  const char* second;
+  const char* text;
+} kEditingRows[] = {
+    {"def 123", "{BS 3}{LEFT}x", "defx "},
+    {"abcd{LEFT}{BS}X{HOME}{DEL}Y", "", "YbXd"},
+    {"{SHIFTDOWN}ab{SHIFTUP}c+{LEFT}Z", "{LEFT}{DEL 2}{END}{BS}q", "Aq"},
+};
+
+TEST_F(NotepadKeys, ControlSendKeepsEditingKeysInOrder) {
+  for (const auto& row : kEditingRows) {
+    for (int round = 0; round < 3; ++round) {
+      clear();
+      std::string script = "ControlSend(\"Untitled - Notepad\", \"\", \"Edit1\", \"" + std::string(row.first) + "\")";
+      if (*row.second) script += "\nControlSend(\"Untitled - Notepad\", \"\", \"Edit1\", \"" + std::string(row.second) + "\")";
+      const ScriptResult r = runScript(script);
+      EXPECT_EQ(r.errorCount, 0) << r.output;
+      EXPECT_EQ(controlText(edit_), row.text) << row.first << " " << row.second << ", round " << round;
+    }
+  }
+}
+
+TEST_F(NotepadKeys, SendKeepsEditingKeysInOrder) {
+  for (const auto& row : kEditingRows) {
+    for (int round = 0; round < 3; ++round) {
+      clear();
+      std::string lines = "Send(\"" + std::string(row.first) + "\")";
+      if (*row.second) lines += "\nSend(\"" + std::string(row.second) + "\")";
+      sendToActiveNotepad(lines);
+      EXPECT_EQ(waitForText(edit_, row.text), row.text) << lines << ", round " << round;
+    }
+  }
+}
+
 TEST_F(NotepadKeys, ControlSendToAMissingWindowSendsNothing) {
   clear();
   const ScriptResult r = runScript(R"(ConsoleWrite(ControlSend("No such window 7f3a", "", "Edit1", "abc")))");

@@ -214,6 +214,17 @@ TEST(KeySender, KeysPostedBeforeAreTakenBeforeTheShiftStateChanges) {
                                 "KU66:192/67", "KU16:192/17", "settle", "state 16=0"}));
 }
 
+// A modifier the script holds posts only its key-down: the key state the
+// target translates with shows it down until the script lets it go.
+TEST(KeySender, HeldShiftIsInTheTargetsKeyStateUntilReleased) {
+  KeySenderState state;
+  const KeySenderSettings settings{5, 1, false};
+  RecordingOutput out(true);
+  KeySender(state, settings, out).send("{SHIFTDOWN}a{SHIFTUP}b", false);
+  EXPECT_EQ(out.events, (Events{"KD16:0/17", "settle", "state 16=128", "KD65:0/66", "KU65:192/66", "KU16:192/17",
+                                "settle", "state 16=0", "KD66:0/67", "KU66:192/67", "settle"}));
+}
+
 TEST(KeySender, PostedAltIsASystemKeyUnlessCtrlIsPending) {
   KeySenderState state;
   const KeySenderSettings settings{5, 1, false};
