@@ -153,9 +153,11 @@ bool Application::createMainWindow(HINSTANCE instance) {
   if (!instance_) instance_ = instance;
   if (!normalIcon_) loadIcons(instance);
   registerMainClass(instance);
-  mainWindow_ = CreateWindowExA(0, kMainClassName, kMainClassName, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                                CW_USEDEFAULT, 300, 100, nullptr, nullptr, instance, nullptr);
-  if (!mainWindow_) return false;
+  // The splash and progress windows share the class: the creation parameter
+  // tells the procedure which window is the main one while it is being made.
+  if (!CreateWindowExA(0, kMainClassName, kMainClassName, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                       300, 100, nullptr, nullptr, instance, this))
+    return false;
   editWindow_ = CreateWindowExA(0, "edit", "",
                                 WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_READONLY |
                                     ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE,
@@ -233,6 +235,11 @@ void Application::showTrayMenu(HWND window) {
 }
 
 LRESULT Application::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE && reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpCreateParams == this)
+    mainWindow_ = window;
+  // Only the main window's end is the run's end; the other windows of its
+  // class (splash, progress) are plain windows.
+  if (window != mainWindow_) return DefWindowProcA(window, message, wParam, lParam);
   switch (message) {
     case WM_CREATE:
       SetTimer(window, kBlinkTimer, kBlinkMs, nullptr);
@@ -243,6 +250,9 @@ LRESULT Application::handleMessage(HWND window, UINT message, WPARAM wParam, LPA
       hideTrayIcon();
       PostQuitMessage(0);
       return 0;
+    case WM_NCDESTROY:
+      mainWindow_ = editWindow_ = nullptr;
+      break;
     case WM_SIZE:
       if (editWindow_) MoveWindow(editWindow_, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
       return 0;

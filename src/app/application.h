@@ -37,7 +37,8 @@ class Application : public EngineHost {
   // Defines $CmdLineRaw and $CmdLine, and takes /c and /ErrorStdOut.
   void processCommandLine(std::string_view commandLine);
 
-  // The main window procedure's work; public so tests can send it messages.
+  // The main class's window procedure: the main window's own messages, the
+  // default handling for the class's other windows. Public for tests.
   LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
   bool createMainWindow(HINSTANCE instance);

@@ -50,6 +50,14 @@ struct ControlAddress {
 constexpr ControlAddress splitControlId(int32_t id) noexcept {
   return {id / kControlSlots, id % kControlSlots};
 }
+// The ID in window `window` whose low 16 bits are `identifier`, as a menu
+// command carries it: one window's IDs span fewer than 65536 values, so the
+// window gives back the rest. 0 when no control slot fits.
+constexpr int32_t controlIdFromCommand(int window, uint16_t identifier) noexcept {
+  const int32_t first = makeControlId(window, 0);
+  const int32_t control = static_cast<int32_t>((identifier - static_cast<uint32_t>(first)) & 0xFFFF);
+  return window >= 0 && control < kControlSlots ? first + control : 0;
+}
 
 // Where the next control goes; -1 in a field means not set yet.
 struct LayoutCursor {

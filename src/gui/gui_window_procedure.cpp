@@ -107,21 +107,24 @@ LRESULT GuiManager::handleMessage(int index, HWND hwnd, UINT message, WPARAM wPa
 }
 
 LRESULT GuiManager::onCommand(int index, GuiWindow& owner, WPARAM wParam, LPARAM lParam) {
-  const int identifier = LOWORD(wParam);
-  const int notification = HIWORD(wParam);
+  // A control's notification names the control by its handle: its full ID
+  // need not fit the command's 16-bit identifier.
+  if (lParam != 0) {
+    const int control = findControlIndex(index, reinterpret_cast<HWND>(lParam));
+    if (control >= 0) {
+      if (controlNotification(makeControlId(index, control), HIWORD(wParam))) return 0;
+      return DefDlgProcA(owner.handle, WM_COMMAND, wParam, lParam);
+    }
+  }
+  const uint16_t identifier = LOWORD(wParam);
   if (identifier == IDCANCEL) {
     PostMessageA(owner.handle, WM_SYSCOMMAND, SC_CLOSE, 0);
     return 0;
   }
-  int32_t id = identifier;
-  if (notification != 0 || lParam != 0) {
-    const int control = findControlIndex(index, reinterpret_cast<HWND>(lParam));
-    if (control < 0) return DefDlgProcA(owner.handle, WM_COMMAND, wParam, lParam);
-    id = makeControlId(index, control);
-    // Command identifiers carry 16 bits: larger IDs cannot be told apart.
-    if (id != identifier) return DefDlgProcA(owner.handle, WM_COMMAND, wParam, lParam);
-  }
-  if (controlNotification(id, notification)) return 0;
+  // Without a handle it is a menu item's command, which carries no
+  // notification (WinMenuSelectItem posts the whole ID, so the high word may
+  // hold the ID's upper bits).
+  if (lParam == 0 && controlNotification(controlIdFromCommand(index, identifier), 0)) return 0;
   return DefDlgProcA(owner.handle, WM_COMMAND, wParam, lParam);
 }
 

@@ -146,15 +146,38 @@ TEST_F(ApplicationWindow, BlinkAlternatesIconWhilePaused) {
   EXPECT_FALSE(shell.state.iconBlink);
 }
 
+// Empties the thread's queue; true when it held the quit message.
+bool takeQuit() {
+  MSG msg;
+  bool quit = false;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) quit |= msg.message == WM_QUIT;
+  return quit;
+}
+
 TEST_F(ApplicationWindow, DestroyRemovesTrayIconAndPostsQuit) {
   shell.app.showTrayIcon();
   shell.app.destroyMainWindow();
   EXPECT_FALSE(shell.app.trayIcon().shown());
   EXPECT_FALSE(shell.state.trayIconShown);
-  MSG msg;
-  bool quit = false;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) quit |= msg.message == WM_QUIT;
-  EXPECT_TRUE(quit);
+  EXPECT_TRUE(takeQuit());
+}
+
+// Splash and progress windows share the class: closing one closes only it.
+TEST_F(ApplicationWindow, AnotherWindowOfTheClassEndsNothing) {
+  HWND main = shell.app.mainWindow();
+  shell.app.showTrayIcon();
+  const bool trayShown = shell.app.trayIcon().shown();
+  HWND other = CreateWindowExA(0, Application::kMainClassName, "Other", WS_POPUP, 0, 0, 50, 50, main, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(other, nullptr);
+  SendMessageA(other, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(other));
+  EXPECT_FALSE(shell.state.exitRequested);
+  EXPECT_FALSE(shell.state.exiting);
+  EXPECT_FALSE(takeQuit());
+  EXPECT_EQ(shell.app.trayIcon().shown(), trayShown);
+  EXPECT_EQ(shell.app.mainWindow(), main);
+  EXPECT_TRUE(IsWindow(main));
 }
 
 }  // namespace

@@ -23,6 +23,22 @@ TEST(GuiControlId, CombinesWindowAndControlIndex) {
   EXPECT_EQ(address.control, 3);
 }
 
+TEST(GuiControlId, MenuCommandIdentifierGivesTheWholeIdBackInItsWindow) {
+  const struct {
+    int window;
+    int control;  // -1: no control of the window has the identifier
+    uint16_t identifier;
+  } cases[] = {
+      {0, 3, 3},        {0, 4098, 4098},  {15, 3, 61488},   {15, 4050, 65535},
+      {15, 4051, 0},    {16, 5, 53},      {16, -1, 47},     {1023, 4098, 3071},
+      {0, -1, 4099},    {-1, -1, 3},
+  };
+  for (const auto& c : cases) {
+    const int32_t want = c.control < 0 ? 0 : makeControlId(c.window, c.control);
+    EXPECT_EQ(controlIdFromCommand(c.window, c.identifier), want) << c.window << "/" << c.identifier;
+  }
+}
+
 struct PlaceCase {
   int mode;
   int x, y, w, h;  // arguments

@@ -10,6 +10,7 @@
 #   NAME.home      present: run with HOME and XDG_DATA_HOME in a fresh temporary
 #                  folder, named by $test_home in the .args line (Wine keeps its
 #                  recycle bin there, so no case touches the user's real trash)
+# WEXLAR_TEST_MEDIA, when set, names the folder of the test pictures (a Windows path).
 # Programs run through the launcher, which passes the arguments on exactly and
 # reports and closes any message box, so no case waits on a box nobody sees.
 # usage: run_script_tests.sh PACKER RUNNER LAUNCHER [NAME-FILTER]
