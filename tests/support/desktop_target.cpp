@@ -45,6 +45,24 @@ DesktopProcess::~DesktopProcess() {
   CloseHandle(process_);
 }
 
+Notepad::Notepad() {
+  window_ = process_.waitForWindow("Notepad");
+  if (!window_) return;
+  // The edit control comes a moment after the window.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!(edit_ = FindWindowExA(window_, nullptr, "Edit", nullptr)) && std::chrono::steady_clock::now() < deadline)
+    Sleep(20);
+}
+
+std::string controlText(HWND control) {
+  char buffer[4096] = {};
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutA(control, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
+                           5000, &length))
+    return "<no answer>";
+  return std::string(buffer, length);
+}
+
 HWND DesktopProcess::waitForWindow(const char* className, std::chrono::milliseconds timeout) const {
   struct Search {
     DWORD processId;

@@ -42,6 +42,28 @@ class DesktopProcess {
   DWORD processId_ = 0;
 };
 
+// Wine's notepad with its edit control, which the typing tests type into.
+// Its settings are removed and the process ended when the object goes.
+class Notepad {
+ public:
+  Notepad();
+  Notepad(const Notepad&) = delete;
+  Notepad& operator=(const Notepad&) = delete;
+  // nullptr when notepad did not start or show its edit control in time.
+  HWND window() const noexcept { return window_; }
+  HWND edit() const noexcept { return edit_; }
+
+ private:
+  NotepadSettingsRemover removeSettings_;
+  DesktopProcess process_{"notepad.exe"};
+  HWND window_ = nullptr;
+  HWND edit_ = nullptr;
+};
+
+// The text of a control of any process, asked with WM_GETTEXT ("<no answer>"
+// when it does not answer within 5 s).
+std::string controlText(HWND control);
+
 // A fresh temporary file's name; the file is deleted with the object.
 class TemporaryFile {
  public:

@@ -18,11 +18,9 @@ namespace wexlar {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::DesktopProcess;
+using testing::controlText;
 
 constexpr auto kTextTimeout = 15s;
-
-using testing::NotepadSettingsRemover;
 
 // Turns Caps Lock off again if a test left it on.
 struct CapsLockReset {
@@ -33,15 +31,6 @@ struct CapsLockReset {
     }
   }
 };
-
-std::string controlText(HWND control) {
-  char buffer[4096] = {};
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(control, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
-                           5000, &length))
-    return "<no answer>";
-  return std::string(buffer, length);
-}
 
 // The control's text once it equals `expected`, or what it holds when the
 // time runs out.
@@ -57,16 +46,7 @@ std::string waitForText(HWND control, const std::string& expected) {
 
 class NotepadKeys : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(notepad_.running());
-    window_ = notepad_.waitForWindow("Notepad");
-    ASSERT_NE(window_, nullptr);
-    // The edit control comes a moment after the window.
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!(edit_ = FindWindowExA(window_, nullptr, "Edit", nullptr)) && std::chrono::steady_clock::now() < deadline)
-      Sleep(20);
-    ASSERT_NE(edit_, nullptr);
-  }
+  void SetUp() override { ASSERT_NE(edit_, nullptr); }
 
   void clear() {
     SendMessageA(edit_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
@@ -83,11 +63,9 @@ class NotepadKeys : public ::testing::Test {
     ASSERT_EQ(r.output, "1") << "the notepad did not become active for " << lines;
   }
 
-  const NotepadSettingsRemover removeSettings_;
   const CapsLockReset resetCapsLock_;
-  DesktopProcess notepad_{"notepad.exe"};
-  HWND window_ = nullptr;
-  HWND edit_ = nullptr;
+  const testing::Notepad notepad_;
+  const HWND edit_ = notepad_.edit();
 };
 
 TEST_F(NotepadKeys, SendTypesTheKeySyntax) {

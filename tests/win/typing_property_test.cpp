@@ -28,6 +28,7 @@ namespace wexlar {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::controlText;
 using testing::EditStep;
 
 // The seed and count can be changed for a longer search with
@@ -38,15 +39,6 @@ constexpr int kMaxSteps = 12;
 // The pacing the property runs at: none, so nothing but the sender's own
 // ordering keeps the keys in order.
 constexpr const char* kPacing = "Opt(\"SendKeyDelay\", 0)\nOpt(\"SendKeyDownDelay\", 0)\n";
-
-std::string controlText(HWND control) {
-  char buffer[4096] = {};
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(control, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
-                           5000, &length))
-    return "<no answer>";
-  return std::string(buffer, length);
-}
 
 // A script string literal of `text`.
 std::string literal(const std::string& text) {
@@ -202,25 +194,12 @@ TEST(EditModel, GivesTheHandWorkedTexts) {
 
 class NotepadTyping : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(notepad_.running());
-    window_ = notepad_.waitForWindow("Notepad");
-    ASSERT_NE(window_, nullptr);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!(edit_ = FindWindowExA(window_, nullptr, "Edit", nullptr)) && std::chrono::steady_clock::now() < deadline)
-      Sleep(20);
-    ASSERT_NE(edit_, nullptr);
-  }
-  void TearDown() override { SendMessageA(edit_, EM_SETMODIFY, FALSE, 0); }
+  void SetUp() override { ASSERT_NE(notepad_.edit(), nullptr); }
+  void TearDown() override { SendMessageA(notepad_.edit(), EM_SETMODIFY, FALSE, 0); }
 
-  TypingWay way(bool posted) {
-    return TypingWay("Untitled - Notepad", edit_, "\"Edit1\"", posted);
-  }
+  TypingWay way(bool posted) { return TypingWay("Untitled - Notepad", notepad_.edit(), "\"Edit1\"", posted); }
 
-  const testing::NotepadSettingsRemover removeSettings_;
-  testing::DesktopProcess notepad_{"notepad.exe"};
-  HWND window_ = nullptr;
-  HWND edit_ = nullptr;
+  const testing::Notepad notepad_;
 };
 
 TEST_F(NotepadTyping, ControlSendMatchesTheModel) {
