@@ -180,8 +180,12 @@ int dirMove(BuiltinCall& call) {
   const std::string source = fullPathOf(call.args[0].toText());
   const std::string destination = fullPathOf(call.args[1].toText());
   const bool overwrite = call.args.intOr(2, 0) != 0;
+  const bool destinationIsFolder = isDirectory(destination.c_str());
+  // A file in the destination's place is never replaced by a folder: the
+  // overwrite flag is about folders.
   if (source.empty() || destination.empty() || !isDirectory(source.c_str()) ||
-      (isDirectory(destination.c_str()) && !overwrite) || isSameOrInside(destination, source)) {
+      (destinationIsFolder && !overwrite) || (!destinationIsFolder && pathExists(destination.c_str())) ||
+      isSameOrInside(destination, source)) {
     return call.fail(0, 0);
   }
   bool done = false;
@@ -190,7 +194,9 @@ int dirMove(BuiltinCall& call) {
   } else {
     done = shellFileOperation(FO_MOVE, source, &destination, FOF_NO_UI);
   }
-  call.result.setInt32(done ? 1 : 0);
+  // A move that left the source where it was (into its own parent, say) did
+  // nothing, whatever the system said.
+  call.result.setInt32(done && !pathExists(source.c_str()) ? 1 : 0);
   return 0;
 }
 

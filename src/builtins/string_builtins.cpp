@@ -130,14 +130,17 @@ int stringReplace(BuiltinCall& call) {
   const Variant& find = call.args[1];
   const std::string_view replacement = call.args[2].toText();
   if (find.isInteger()) {
-    // A position: the replacement overwrites as many bytes as it has.
-    const std::int64_t p = find.toInt64() - 1;
-    if (p < 0 || static_cast<std::int64_t>(s.size()) < p + static_cast<std::int64_t>(replacement.size())) {
+    // A position: the replacement overwrites as many bytes as it has. The
+    // checks are ordered so that no sum can overflow, whatever the position.
+    const std::int64_t position = find.toInt64();
+    const auto size = static_cast<std::int64_t>(s.size());
+    if (position < 1 || position - 1 > size ||
+        static_cast<std::int64_t>(replacement.size()) > size - (position - 1)) {
       call.setError(1);
       call.result.setString({});
       return 0;
     }
-    const std::size_t at = static_cast<std::size_t>(p);
+    const std::size_t at = static_cast<std::size_t>(position - 1);
     std::string out;
     out.reserve(s.size());
     out.append(s.substr(0, at)).append(replacement).append(s.substr(at + replacement.size()));

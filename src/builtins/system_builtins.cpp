@@ -6,7 +6,9 @@
 #include <mmsystem.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "builtins/builtin_families.h"
 #include "core/array_ops.h"
@@ -36,14 +38,35 @@ std::string iniPath(const Variant& file) {
   return path;
 }
 
+// The system's INI functions fault on a text of 32767 characters or more
+// (each is converted to a counted wide text): longer ones never reach them.
+constexpr std::size_t kIniTextLimit = 32766;
+
+bool iniTextsFit(std::initializer_list<std::string_view> texts) {
+  for (std::string_view text : texts)
+    if (text.size() > kIniTextLimit) return false;
+  return true;
+}
+
 int iniRead(BuiltinCall& call) {
   const std::string path = iniPath(call.args[0]);
-  const std::string section(call.args[1].toText()), key(call.args[2].toText()), fallback(call.args[3].toText());
+  const std::string section(call.args[1].toText()), key(call.args[2].toText());
+  const std::string_view fallback = call.args[3].toText();
+  // No key of a longer name can be in a file the system reads.
+  if (!iniTextsFit({section, key})) {
+    call.result.setString(fallback);
+    return 0;
+  }
+  // A default too long to pass is stood in for by a marker no value holds.
+  constexpr std::string_view kAbsent = "\x01\x02wexlar-absent\x02\x01";
+  const bool fallbackFits = iniTextsFit({fallback});
+  const std::string passed(fallbackFits ? fallback : kAbsent);
   std::string value(kIniValueCapacity, '\0');
-  const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), fallback.c_str(), value.data(),
+  const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), passed.c_str(), value.data(),
                                                 kIniValueCapacity, path.c_str());
   value.resize(length);
-  call.result.setString(value);
+  if (!fallbackFits && value == kAbsent) call.result.setString(fallback);
+  else call.result.setString(value);
   return 0;
 }
 
@@ -52,7 +75,8 @@ int iniRead(BuiltinCall& call) {
 int writeIniKey(BuiltinCall& call, const char* value) {
   const std::string path = iniPath(call.args[0]);
   const std::string section(call.args[1].toText()), key(call.args[2].toText());
-  if (!WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str())) {
+  if (!iniTextsFit({section, key, value ? std::string_view(value) : std::string_view()}) ||
+      !WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str())) {
     call.result.setInt32(0);
     return 0;
   }

@@ -138,6 +138,25 @@ TEST_F(FileOpsScript, DirCopyMoveAndRemove) {
   EXPECT_EQ(readFile("src\\inner\\f.txt"), "content");
 }
 
+// A folder move never replaces a file, and a move that leaves the folder
+// where it was reports failure.
+TEST_F(FileOpsScript, DirMoveRefusesWhatItCannotDo) {
+  ASSERT_TRUE(CreateDirectoryA(path("parent").c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryA(path("parent\\child").c_str(), nullptr));
+  writeFile("parent\\child\\f.txt", "kept");
+  writeFile("file.txt", "precious");
+  const ScriptResult r = run(
+      "ConsoleWrite(DirMove($d & \"\\parent\\child\", $d & \"\\file.txt\") & "
+      "DirMove($d & \"\\parent\\child\", $d & \"\\file.txt\", 1) & "
+      "DirMove($d & \"\\parent\\child\", $d & \"\\parent\", 1) & "
+      "DirMove($d & \"\\parent\\child\", $d & \"\\parent\\child\", 1) & "
+      "DirMove($d & \"\\parent\", $d & \"\\parent\\child\\in\", 1) & "
+      "DirCopy($d & \"\\parent\", $d & \"\\file.txt\", 1))");
+  EXPECT_EQ(r.output, "000000");
+  EXPECT_EQ(readFile("file.txt"), "precious");
+  EXPECT_EQ(readFile("parent\\child\\f.txt"), "kept");
+}
+
 TEST_F(FileOpsScript, SearchesHandOutTheFirstNameFirst) {
   writeFile("only.txt", "");
   const ScriptResult r = run(

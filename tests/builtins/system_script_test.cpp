@@ -76,6 +76,19 @@ TEST(IniScript, ReadsWhatTheSystemWroteAndLongValues) {
             "spaced value|5000");
 }
 
+// The system's INI functions fault on texts of 32767 characters or more:
+// such texts fail cleanly, and the longest that fit still work.
+TEST(IniScript, TextsTooLongForTheSystemFailCleanly) {
+  ScratchFile ini("wexlar-ini-long");
+  const std::string f = "$f = '" + ini.path() + "'\n$fits = StringFormat(\"%032766d\", 7)\n" +
+                        "$long = StringFormat(\"%032767d\", 7)\n$longer = StringFormat(\"%040000d\", 7)\n";
+  EXPECT_EQ(scriptOutput(f + R"(ConsoleWrite(IniWrite($f, "s", "k", $long) & IniWrite($f, "s", $longer, "v") & IniWrite($f, $long, "k", "v") & IniDelete($f, "s", $long) & "|")
+ConsoleWrite(StringLen(IniRead($f, "s", "k", $longer)) & "|" & IniRead($f, "s", $long, "d") & IniRead($f, $longer, "k", "d") & "|")
+ConsoleWrite(IniWrite($f, "s", "k", $fits) & IniWrite($f, "s", "short", "v") & "|" & (IniRead($f, "s", "k", "") = $fits) & "|")
+ConsoleWrite(IniRead($f, "s", "short", $longer) & "|" & (IniRead($f, "s", "k", $longer) = $fits)))"),
+            "0000|40000|dd|11|1|v|1");
+}
+
 TEST(IniScript, WriteWhereNoFileCanBeMadeGivesZero) {
   ScratchFile ini("wexlar-ini-missing");
   const std::string inMissingFolder = ini.path() + "\\no-such-folder\\x.ini";
