@@ -12,6 +12,7 @@
 #include "pack/file_install_scan.h"
 #include "pack/file_times.h"
 #include "pack/host_paths.h"
+#include "script/source_paths.h"
 #include "pack/packer.h"
 #include "support/pack_test_support.h"
 
