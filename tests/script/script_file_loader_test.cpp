@@ -5,23 +5,16 @@
 
 #include <string>
 #include <vector>
-#include "engine/application_state.h"
-#include "engine/engine.h"
-#include "script/archive_loader.h"
+#include "script/loader_test_support.h"
 #include "script/script_lines.h"
-#include "support/capturing_host.h"
 #include "support/pack_test_support.h"
 
 namespace wexlar {
 namespace {
 
+using testing::notices;
+using testing::recordNotice;
 using testing::ScratchDir;
-
-std::vector<std::string> notices;
-
-void recordNotice(std::string_view caption, std::string_view text) {
-  notices.push_back(std::string(caption) + "|" + std::string(text));
-}
 
 class ScriptFileLoader : public ::testing::Test {
  public:
@@ -45,24 +38,10 @@ TEST_F(ScriptFileLoader, LinesKeepTheirSourceFileAndLine) {
   ASSERT_TRUE(load(lines, "app\\main.wx", {"empty", "shared"}));
   EXPECT_TRUE(notices.empty());
   EXPECT_TRUE(lines.fromSourceFiles());
-  struct Line {
-    const char* text;
-    const char* file;
-    int number;
-  };
-  const Line expected[] = {{"a()", "app\\main.wx", 1},        {"c()", "app\\lib\\inc.wx", 2},
-                           {"d()", "app\\lib\\inc.wx", 6},    {"b(1, 2)", "app\\main.wx", 4},
-                           {"u()", "shared\\util.wx", 2}};
-  ASSERT_EQ(lines.lineCount(), static_cast<int>(std::size(expected)));
-  for (int i = 1; i <= lines.lineCount(); ++i) {
-    const Line& e = expected[i - 1];
-    ASSERT_NE(lines.lineText(i), nullptr);
-    EXPECT_EQ(*lines.lineText(i), e.text);
-    const std::string* file = lines.sourceFilePath(lines.fileIndexOf(i));
-    ASSERT_NE(file, nullptr) << e.text;
-    EXPECT_EQ(*file, path(e.file)) << e.text;
-    EXPECT_EQ(lines.lineNumberOf(i), e.number) << e.text;
-  }
+  const testing::ExpectedLine expected[] = {{"a()", "app\\main.wx", 1},     {"c()", "app\\lib\\inc.wx", 2},
+                                            {"d()", "app\\lib\\inc.wx", 6}, {"b(1, 2)", "app\\main.wx", 4},
+                                            {"u()", "shared\\util.wx", 2}};
+  testing::expectLines(lines, expected, dir.path());
 }
 
 TEST_F(ScriptFileLoader, ErrorReportsNameTheIncludedFileAndLine) {
@@ -70,14 +49,9 @@ TEST_F(ScriptFileLoader, ErrorReportsNameTheIncludedFileAndLine) {
   dir.write("inc.wx", "\r\n\r\nNoSuchFunction()\r\n");
   ScriptLines lines;
   ASSERT_TRUE(load(lines, "main.wx"));
-  lines.buildIndex();
-  ApplicationState app;
-  app.errorStdOut = true;
-  testing::CapturingHost host;
-  Engine engine(lines, app, &host);
-  ASSERT_NE(engine.initialise(path("main.wx")), 0);
-  EXPECT_EQ(host.output.rfind(path("inc.wx") + " (3) : ==> ", 0), 0u) << host.output;
-  EXPECT_NE(host.output.find("NoSuchFunction()"), std::string::npos) << host.output;
+  const std::string output = testing::failedStartReport(lines, path("main.wx"));
+  EXPECT_EQ(output.rfind(path("inc.wx") + " (3) : ==> ", 0), 0u) << output;
+  EXPECT_NE(output.find("NoSuchFunction()"), std::string::npos) << output;
 }
 
 TEST_F(ScriptFileLoader, UnreadableOrBrokenScriptsAreRefused) {
