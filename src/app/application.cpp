@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "app/direct_run.h"
-
 #include "core/array_value.h"
 #include "core/variant.h"
 #include "engine/engine.h"

@@ -8,9 +8,9 @@
 #include "pack/file_install_scan.h"
 #include "pack/file_times.h"
 #include "pack/host_paths.h"
-#include "script/source_paths.h"
 #include "pack/line_origins_writer.h"
 #include "script/script_includes.h"
+#include "script/source_paths.h"
 
 namespace wexlar::pack {
 

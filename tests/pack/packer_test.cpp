@@ -12,8 +12,8 @@
 #include "pack/file_install_scan.h"
 #include "pack/file_times.h"
 #include "pack/host_paths.h"
-#include "script/source_paths.h"
 #include "pack/packer.h"
+#include "script/source_paths.h"
 #include "support/pack_test_support.h"
 
 namespace wexlar::pack {
