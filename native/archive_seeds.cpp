@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
       "FileInstall(\"data.txt\", @TempDir & \"\\\", 1)\r\n";
   std::vector<uint8_t> origins;
   const std::vector<std::string> files = {"Z:\\src\\main.wx", "Z:\\src\\lib.wx"};
-  const std::vector<wexlar::pack::LineSource> lines = {{0, 1}, {0, 2}, {1, 7}, {1, 8}, {0, 3}};
+  const std::vector<wexlar::LineSource> lines = {{0, 1}, {0, 2}, {1, 7}, {1, 8}, {0, 3}};
   wexlar::pack::encodeLineOrigins(files, lines, origins);
 
   std::vector<uint8_t> noise(300);

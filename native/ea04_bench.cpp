@@ -7,7 +7,7 @@
 #include <vector>
 #include "archive/archive_decompressor.h"
 #include "pack/ea04_encoder.h"
-#include "pack/host_paths.h"
+#include "script/source_paths.h"
 
 int main(int argc, char** argv) {
   using Clock = std::chrono::steady_clock;
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   double encodeSeconds = 0, decodeSeconds = 0;
   for (int i = 1; i < argc; ++i) {
     std::vector<uint8_t> data, packed, unpacked;
-    if (!wexlar::pack::readWholeFile(argv[i], data)) {
+    if (!wexlar::readWholeFile(argv[i], data)) {
       std::fprintf(stderr, "cannot read %s\n", argv[i]);
       return 1;
     }

@@ -3,7 +3,9 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <optional>
 
+#include "app/direct_run.h"
 #include "core/array_value.h"
 #include "core/variant.h"
 #include "engine/engine.h"
@@ -12,6 +14,7 @@
 #include "res/resource_ids.h"
 #include "script/archive_loader.h"
 #include "script/script_lines.h"
+#include "script/script_path.h"
 
 namespace wexlar {
 
@@ -31,6 +34,8 @@ std::string loadString(UINT id) {
   int n = LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
   return std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0);
 }
+
+void noNotice(std::string_view, std::string_view) {}
 
 void noticeOnStandardOutput(std::string_view caption, std::string_view text) {
   const std::string line = std::string(caption) + ": " + std::string(text) + "\n";
@@ -66,10 +71,6 @@ Application::~Application() {
 
 void Application::processCommandLine(std::string_view commandLine) {
   commandLine_.split(commandLine);
-  Variant raw;
-  raw.setString(commandLine_.raw());
-  engine_.variables.declareMove("CmdLineRaw", std::move(raw), ScopeMode::Global);
-
   if (commandLine_.hasNext() && equalsNoCase(commandLine_.arguments()[0], "/c")) {
     commandLine_.next();
     oneLineMode_ = true;
@@ -78,35 +79,60 @@ void Application::processCommandLine(std::string_view commandLine) {
     commandLine_.next();
     state_.errorStdOut = true;
   }
+  // One-line mode gives the line no arguments.
+  const std::vector<std::string>& args = commandLine_.arguments();
+  firstScriptArgument_ = oneLineMode_ ? args.size() : args.size() - commandLine_.remaining();
+  defineScriptArguments({args.begin() + static_cast<std::ptrdiff_t>(firstScriptArgument_), args.end()},
+                        commandLine_.raw());
+}
+
+void Application::defineScriptArguments(std::span<const std::string> arguments, std::string_view rawText) {
+  Variant raw;
+  raw.setString(rawText);
+  engine_.variables.declareMove("CmdLineRaw", std::move(raw), ScopeMode::Global);
 
   // $CmdLine: element 0 counts the script's own arguments, which follow it.
-  size_t count = oneLineMode_ ? 0 : commandLine_.remaining();
   ArrayValue array;
-  int32_t size = static_cast<int32_t>(count + 1);
+  int32_t size = static_cast<int32_t>(arguments.size() + 1);
   array.allocate(std::span<const int32_t>(&size, 1));
-  array.at(0).setInt32(static_cast<int32_t>(count));
-  for (size_t i = 1; i <= count; ++i) array.at(i).setString(commandLine_.next());
+  array.at(0).setInt32(static_cast<int32_t>(arguments.size()));
+  for (size_t i = 0; i < arguments.size(); ++i) array.at(i + 1).setString(arguments[i]);
   Variant cmdLine;
   cmdLine.setArray(std::move(array));
   engine_.variables.declareMove("CmdLine", std::move(cmdLine), ScopeMode::Global);
+}
+
+bool Application::loadScript(std::string& scriptPath) {
+  // /ErrorStdOut promises a run that never waits on a box: a missing script
+  // is reported on standard output like every other error.
+  const archive::LoaderNotice notice = state_.errorStdOut ? &noticeOnStandardOutput : nullptr;
+  const std::optional<DirectRun> direct = findDirectRun(commandLine_, firstScriptArgument_);
+  if (!direct) return lines_.loadFromArchive(executablePath_, notice);
+  // A packed script keeps its whole command line; only a runner without one
+  // reads it as a script file to run.
+  if (lines_.loadFromArchive(executablePath_, &noNotice)) return true;
+  scriptPath = fullScriptPath(direct->script);
+  if (!lines_.loadFromFile(scriptPath, direct->includeDirs, notice)) return false;
+  const std::vector<std::string>& args = commandLine_.arguments();
+  defineScriptArguments({args.begin() + static_cast<std::ptrdiff_t>(direct->scriptIndex + 1), args.end()},
+                        commandLine_.rawAfter(direct->scriptIndex));
+  return true;
 }
 
 int Application::run(HINSTANCE instance, std::string_view commandLine) {
   instance_ = instance;
   processCommandLine(commandLine);
 
-  // /ErrorStdOut promises a run that never waits on a box: a missing script
-  // is reported on standard output like every other error.
-  const archive::LoaderNotice notice = state_.errorStdOut ? &noticeOnStandardOutput : nullptr;
+  std::string scriptPath = executablePath_;
   if (oneLineMode_) {
     lines_.addLine(1, oneLine_, -1);
-  } else if (!lines_.loadFromArchive(executablePath_, notice)) {
+  } else if (!loadScript(scriptPath)) {
     state_.exitCode = 1;
     return state_.exitCode;
   }
   lines_.buildIndex();
 
-  if (engine_.initialise(executablePath_) != 0) {
+  if (engine_.initialise(scriptPath) != 0) {
     lines_.freeAll();
     state_.exitCode = 1;
     return state_.exitCode;

@@ -4,6 +4,7 @@
 // pause/exit menu. Everything runs on the one GUI thread.
 #include <windows.h>
 
+#include <span>
 #include <string>
 
 #include "app/command_line.h"
@@ -36,6 +37,12 @@ class Application : public EngineHost {
 
   // Defines $CmdLineRaw and $CmdLine, and takes /c and /ErrorStdOut.
   void processCommandLine(std::string_view commandLine);
+  // After processCommandLine: loads the script packed into the executable or,
+  // when it carries none, the script file the command line names (whose
+  // arguments then become $CmdLine and $CmdLineRaw); `scriptPath` becomes
+  // that file's full path. False when there is nothing to run (the user was
+  // told).
+  bool loadScript(std::string& scriptPath);
 
   // The main class's window procedure: the main window's own messages, the
   // default handling for the class's other windows. Public for tests.
@@ -70,11 +77,13 @@ class Application : public EngineHost {
   bool registerMainClass(HINSTANCE instance);
   void blinkTick(HWND window);
   void showTrayMenu(HWND window);
+  void defineScriptArguments(std::span<const std::string> arguments, std::string_view rawText);
 
   ApplicationState& state_;
   ScriptLines& lines_;
   Engine& engine_;
   CommandLine commandLine_;
+  std::size_t firstScriptArgument_ = 0;  // after the runner's own switches
   bool oneLineMode_ = false;
   std::string oneLine_;
   std::string executablePath_, executableName_;

@@ -8,6 +8,7 @@ bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 void CommandLine::split(std::string_view text) {
   args_.clear();
+  ends_.clear();
   readPos_ = 0;
   raw_.assign(text);
 
@@ -17,7 +18,10 @@ void CommandLine::split(std::string_view text) {
   std::string current;
   bool quoted = false;
   auto finish = [&] {
-    if (!current.empty() && args_.size() < kMaxArguments) args_.push_back(std::move(current));
+    if (!current.empty() && args_.size() < kMaxArguments) {
+      args_.push_back(std::move(current));
+      ends_.push_back(i);
+    }
     current.clear();
   };
   while (i < text.size() && args_.size() < kMaxArguments) {
@@ -45,6 +49,13 @@ void CommandLine::split(std::string_view text) {
     }
   }
   finish();
+}
+
+std::string_view CommandLine::rawAfter(std::size_t index) const {
+  if (index >= ends_.size()) return {};
+  std::string_view rest = std::string_view(raw_).substr(ends_[index]);
+  while (!rest.empty() && isBlank(rest.front())) rest.remove_prefix(1);
+  return rest;
 }
 
 std::string CommandLine::next() {

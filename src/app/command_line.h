@@ -23,9 +23,12 @@ class CommandLine {
 
   const std::vector<std::string>& arguments() const { return args_; }
   const std::string& raw() const { return raw_; }
+  // The raw text after argument `index`, blanks before the next one skipped.
+  std::string_view rawAfter(std::size_t index) const;
 
  private:
   std::vector<std::string> args_;
+  std::vector<std::size_t> ends_;  // where each argument ends in the raw text
   std::size_t readPos_ = 0;
   std::string raw_;
 };

@@ -79,15 +79,18 @@ ArchiveStatus extractEntry(ScriptArchive& archive, std::string_view name,
   }
 
   // The installed file carries the entry's times; failing to set them is not an error.
-  const UniqueHandle file(CreateFileA(destinationPath.c_str(), FILE_WRITE_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  setFileTimes(destinationPath, entry.creationTime, entry.lastWriteTime);
+  return ArchiveStatus::Ok;
+}
+
+void setFileTimes(const std::string& path, uint64_t creationTime, uint64_t lastWriteTime) {
+  const UniqueHandle file(CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file) {
-    const FILETIME created = toFileTime(entry.creationTime);
-    const FILETIME written = toFileTime(entry.lastWriteTime);
+    const FILETIME created = toFileTime(creationTime);
+    const FILETIME written = toFileTime(lastWriteTime);
     SetFileTime(file.get(), &created, nullptr, &written);
   }
-  return ArchiveStatus::Ok;
 }
 
 }  // namespace wexlar::archive

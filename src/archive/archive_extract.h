@@ -1,6 +1,7 @@
 #pragma once
 // Extracting an archive entry to a file: the Windows half of the archive
 // reader (temporary file, copy, file times).
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include "archive/archive_reader.h"
@@ -13,5 +14,9 @@ namespace wexlar::archive {
 // destination. A destination left incomplete by a damaged entry is removed.
 ArchiveStatus extractEntry(ScriptArchive& archive, std::string_view name,
                            const std::string& destinationPath);
+
+// Gives the file at `path` these creation and last-write times (FILETIME
+// values); a file that cannot be opened keeps its own.
+void setFileTimes(const std::string& path, uint64_t creationTime, uint64_t lastWriteTime);
 
 }  // namespace wexlar::archive

@@ -1,6 +1,7 @@
 // FileInstall(source, dest [, flag]): copies a file packed into the
-// executable out to disk. Result 1 on success, 0 on any failure; @error is
-// left alone.
+// executable out to disk; a script run from its own file copies the source
+// file itself, found as the packer would find it. Result 1 on success, 0 on
+// any failure; @error is left alone.
 #include <windows.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "builtins/builtin_families.h"
 #include "builtins/file_destination_name.h"
 #include "platform/kernel_handles.h"
+#include "script/source_paths.h"
 
 namespace wexlar {
 
@@ -26,21 +28,38 @@ bool pathExists(const std::string& path) {
   return static_cast<bool>(search);
 }
 
+uint64_t asNumber(const FILETIME& t) { return (uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime; }
+
+// The source named relative to the folder of the file whose line calls
+// FileInstall; the copy keeps the source's times, as a packed entry does.
+bool copyFromSource(std::string_view source, const std::string& scriptFile, const std::string& destination) {
+  const std::string from = pathText(besideFile(source, hostPath(scriptFile).parent_path()));
+  WIN32_FILE_ATTRIBUTE_DATA info;
+  if (!GetFileAttributesExA(from.c_str(), GetFileExInfoStandard, &info) ||
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !CopyFileA(from.c_str(), destination.c_str(), FALSE)) {
+    return false;
+  }
+  archive::setFileTimes(destination, asNumber(info.ftCreationTime), asNumber(info.ftLastWriteTime));
+  return true;
+}
+
+bool extractFromArchive(std::string_view source, const std::string& executable, const std::string& destination) {
+  archive::ScriptArchive archive;
+  return archive.open(executable) == archive::ArchiveStatus::Ok &&
+         archive::extractEntry(archive, source, destination) == archive::ArchiveStatus::Ok;
+}
+
 int fileInstall(BuiltinCall& call) {
   const bool overwrite = call.args.intOr(2, 0) != 0;
   const std::string_view source = call.args[0].toText();
-  archive::ScriptArchive archive;
-  if (archive.open(call.scriptFullPath()) != archive::ArchiveStatus::Ok) {
-    call.result.setInt32(0);
-    return 0;
-  }
   const std::string destination =
       destinationName(fileNamePart(source), installPattern(call.args[1].toText()));
-  if ((!overwrite && pathExists(destination)) ||
-      archive::extractEntry(archive, source, destination) != archive::ArchiveStatus::Ok) {
-    call.result.setInt32(0);
-  }
-  archive.close();
+  const std::string* scriptFile = call.runningSourceFile();
+  const bool installed =
+      (overwrite || !pathExists(destination)) &&
+      (scriptFile ? copyFromSource(source, *scriptFile, destination)
+                  : extractFromArchive(source, call.scriptFullPath(), destination));
+  if (!installed) call.result.setInt32(0);
   return 0;
 }
 

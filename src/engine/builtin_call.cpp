@@ -2,6 +2,7 @@
 #include "engine/builtin_call.h"
 
 #include "engine/engine.h"
+#include "script/script_lines.h"
 
 namespace wexlar {
 
@@ -12,6 +13,11 @@ WindowSearchState& BuiltinCall::search() noexcept { return engine_.touchSearch()
 InternetState& BuiltinCall::internet() noexcept { return engine_.internet; }
 FileHandleTable& BuiltinCall::files() noexcept { return engine_.files; }
 const std::string& BuiltinCall::scriptFullPath() const noexcept { return engine_.scriptFullPath; }
+
+const std::string* BuiltinCall::runningSourceFile() const noexcept {
+  const ScriptLines& lines = engine_.lines;
+  return lines.fromSourceFiles() ? lines.sourceFilePath(lines.fileIndexOf(engine_.currentLine)) : nullptr;
+}
 
 void BuiltinCall::writeOutput(std::string_view text) { engine_.writeOutput(text); }
 

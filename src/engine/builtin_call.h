@@ -85,8 +85,12 @@ class BuiltinCall {
   InternetState& internet() noexcept;
   // The script's numbered file handles (open files and file searches).
   FileHandleTable& files() noexcept;
-  // The running executable's full path (@ScriptFullPath).
+  // The script's full path (@ScriptFullPath): the running executable's, or
+  // the script file's when one was run directly.
   const std::string& scriptFullPath() const noexcept;
+  // The file the running line was read from when the script runs from its
+  // source files; nullptr for a packed script or the /c line.
+  const std::string* runningSourceFile() const noexcept;
   void writeOutput(std::string_view text);
   void trayIconHiddenChanged(bool hidden);
   // The hidden main window (owner of the popups, holder of the tray icon);

@@ -127,10 +127,10 @@ void Engine::preciseSleep(int32_t ms) {
 
 // --- initialisation ---
 
-int Engine::initialise(std::string_view executablePath) {
+int Engine::initialise(std::string_view scriptPath) {
   if (blockCheck() || buildFunctionTable() || checkFunctionNames()) return 1;
 
-  scriptFullPath.assign(executablePath);
+  scriptFullPath.assign(scriptPath);
   const size_t slash = scriptFullPath.find_last_of('\\');
   if (slash == std::string::npos) {
     scriptName = scriptFullPath;

@@ -63,9 +63,10 @@ class Engine : public ErrorReporter {
   Engine& operator=(const Engine&) = delete;
 
   // --- lifecycle ---
-  // The three pre-passes and the script path fields. 1: an error was reported
-  // and nothing may run.
-  int initialise(std::string_view executablePath);
+  // The three pre-passes and the script path fields, from `scriptPath` (the
+  // running executable, or the script file run directly). 1: an error was
+  // reported and nothing may run.
+  int initialise(std::string_view scriptPath);
   // The run loop from `startLine`; re-entrant. 1 when a script error stopped
   // it (the recursion limit included), 0 otherwise.
   int run(int startLine);

@@ -3,7 +3,7 @@
 // text: those files are what the packer puts into the archive.
 #include <string>
 #include <vector>
-#include "pack/script_includes.h"
+#include "script/script_includes.h"
 
 namespace wexlar::pack {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 #include <vector>
-#include "pack/script_includes.h"
+#include "script/script_includes.h"
 
 namespace wexlar::pack {
 

@@ -9,7 +9,8 @@
 #include "pack/file_times.h"
 #include "pack/host_paths.h"
 #include "pack/line_origins_writer.h"
-#include "pack/script_includes.h"
+#include "script/script_includes.h"
+#include "script/source_paths.h"
 
 namespace wexlar::pack {
 
@@ -46,9 +47,8 @@ bool collectInstalledFiles(const ExpandedScript& script, std::vector<PackEntry>&
               std::to_string(archive::kMaxEntryStringLength) + " characters";
       return false;
     }
-    const fs::path name = hostPath(call.source);
-    const fs::path file = canonicalPath(
-        name.is_absolute() ? name : fs::path(script.files[call.origin.fileIndex]).parent_path() / name);
+    const fs::path file =
+        canonicalPath(besideFile(call.source, hostPath(script.files[call.origin.fileIndex]).parent_path()));
     if (const auto it = byName.find(call.source); it != byName.end()) {
       if (it->second.first != file) {
         error = at + ": FileInstall source \"" + call.source + "\" names " + file.string() +

@@ -100,6 +100,13 @@ int ScriptLines::addSourceFile(std::string_view path) {
   return sourceFileCount_++;
 }
 
+std::vector<int> ScriptLines::addSourceFiles(std::span<const std::string> paths) {
+  std::vector<int> indexes;
+  indexes.reserve(paths.size());
+  for (const std::string& path : paths) indexes.push_back(addSourceFile(path));
+  return indexes;
+}
+
 int ScriptLines::lineNumberOf(int i) const {
   return i >= 1 && i <= lineCount() ? lines_[static_cast<std::size_t>(i) - 1].lineNumber : -1;
 }
@@ -167,6 +174,7 @@ void ScriptLines::freeAll() {
   for (std::string& path : sourceFiles_) std::string().swap(path);
   sourceFileCount_ = 0;
   indexed_ = false;
+  fromSourceFiles_ = false;
 }
 
 }  // namespace wexlar

@@ -1,7 +1,8 @@
 #pragma once
 // The store of the script's logical lines: filled once at start-up (from the
-// archive appended to the executable, or from the /c line), read-only while
-// the script runs. A line index is the 1-based position of a logical line.
+// archive appended to the executable, from a script file, or from the /c
+// line), read-only while the script runs. A line index is the 1-based
+// position of a logical line.
 #include <array>
 #include <cstddef>
 #include <span>
@@ -37,6 +38,8 @@ class ScriptLines {
   // Registers a source file by its full path (same path ignoring case gives
   // the same index). Returns its index, or -1 when 64 paths are held already.
   int addSourceFile(std::string_view path);
+  // Registers each of `paths`; their indexes, in order.
+  std::vector<int> addSourceFiles(std::span<const std::string> paths);
 
   // Called once after the last addLine. Lines live in a vector, so look-ups
   // are constant time anyway; kept as the point after which the store is
@@ -76,6 +79,17 @@ class ScriptLines {
   // with the archive reader.
   bool loadFromArchive(const std::string& executablePath, archive::LoaderNotice notice = nullptr);
 
+  // Reads the script file `path` (a full path) and the files it #includes,
+  // found as the packer finds them (`includeDirs` for #include <file>); every
+  // line keeps its file and line number. On failure tells the user through
+  // `notice`: "Unable to open the script file." when `path` cannot be read,
+  // the file, line and problem when an #include cannot be followed.
+  bool loadFromFile(const std::string& path, std::span<const std::string> includeDirs,
+                    archive::LoaderNotice notice = nullptr);
+  // Whether the lines came from script files as written, rather than from an
+  // archive or the /c line: FileInstall then copies from those files' folders.
+  bool fromSourceFiles() const { return fromSourceFiles_; }
+
   // Frees every line and source-file entry.
   void freeAll();
 
@@ -89,6 +103,7 @@ class ScriptLines {
   std::array<std::string, kMaxSourceFiles> sourceFiles_;
   int sourceFileCount_ = 0;
   bool indexed_ = false;
+  bool fromSourceFiles_ = false;
 };
 
 }  // namespace wexlar

@@ -48,6 +48,31 @@ TEST(CommandLine, NextHandsOutInOrderThenEmpty) {
   EXPECT_EQ(line.next(), "");
 }
 
+struct RawAfterCase {
+  const char* text;
+  std::size_t index;
+  const char* expected;
+};
+
+class CommandLineRawAfter : public ::testing::TestWithParam<RawAfterCase> {};
+
+TEST_P(CommandLineRawAfter, GivesTheTextAfterAnArgument) {
+  CommandLine line;
+  line.split(GetParam().text);
+  EXPECT_EQ(line.rawAfter(GetParam().index), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineRawAfter,
+    ::testing::Values(RawAfterCase{"s.wx a \"b c\"  d\"\"e ", 0, "a \"b c\"  d\"\"e "},
+                      RawAfterCase{"\"my dir\\s.wx\"\t \tx", 0, "x"},
+                      RawAfterCase{"/Include \"C:\\inc\" s.wx one", 1, "s.wx one"},
+                      RawAfterCase{"a\"b c\"d e", 0, "e"},
+                      RawAfterCase{"s.wx", 0, ""},
+                      RawAfterCase{"s.wx  ", 0, ""},
+                      RawAfterCase{"s.wx", 1, ""},
+                      RawAfterCase{"", 0, ""}));
+
 TEST(CommandLine, LongArgumentEndsTheLine) {
   std::string text = "first " + std::string(5000, 'x') + " never";
   CommandLine line;

@@ -7,7 +7,7 @@
 #include <vector>
 #include "archive/archive_decompressor.h"
 #include "pack/ea04_encoder.h"
-#include "pack/host_paths.h"
+#include "script/source_paths.h"
 #include "support/pack_test_support.h"
 
 namespace wexlar::archive {
@@ -230,7 +230,7 @@ TEST(Ea04RoundTrip, ProjectFilesDecodeToThemselves) {
     std::error_code ec;
     for (const auto& item : std::filesystem::directory_iterator(projectRoot() / folder, ec)) {
       std::vector<uint8_t> data;
-      if (!item.is_regular_file() || !pack::readWholeFile(item.path(), data)) continue;
+      if (!item.is_regular_file() || !readWholeFile(item.path(), data)) continue;
       SCOPED_TRACE(item.path().string());
       std::vector<uint8_t> packed, unpacked;
       ASSERT_TRUE(pack::encodeEa04(data, packed));

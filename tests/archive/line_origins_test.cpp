@@ -12,7 +12,6 @@
 namespace wexlar::archive {
 namespace {
 
-using pack::LineSource;
 using testing::putWordAt;
 
 const std::vector<std::string> kFiles = {"Z:\\src\\main.wx", "Z:\\src\\lib\\util.wx"};

@@ -13,6 +13,7 @@
 #include "pack/file_times.h"
 #include "pack/host_paths.h"
 #include "pack/packer.h"
+#include "script/source_paths.h"
 #include "support/pack_test_support.h"
 
 namespace wexlar::pack {

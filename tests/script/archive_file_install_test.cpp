@@ -1,5 +1,6 @@
 // Extracting entries to files and the FileInstall built-in: contents, stored
-// times, the overwrite flag and the destination naming rule.
+// times, the overwrite flag and the destination naming rule; a script run
+// from its file installs the source files themselves.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -44,6 +45,15 @@ bool fileTimes(const std::string& path, uint64_t& created, uint64_t& written) {
   return ok;
 }
 
+// Gives an existing file the test's creation and last-write times.
+void setTimes(const std::string& path) {
+  const UniqueHandle h(
+      CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const FILETIME c{static_cast<DWORD>(kCreated), static_cast<DWORD>(kCreated >> 32)};
+  const FILETIME w{static_cast<DWORD>(kWritten), static_cast<DWORD>(kWritten >> 32)};
+  if (h) SetFileTime(h.get(), &c, nullptr, &w);
+}
+
 // Whether this file system keeps a creation time that is set (Wine on most
 // Linux file systems does not).
 bool creationTimeSticks(const std::string& path) {
@@ -51,9 +61,8 @@ bool creationTimeSticks(const std::string& path) {
     const UniqueHandle h(
         CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h) return false;
-    const FILETIME t{static_cast<DWORD>(kCreated), static_cast<DWORD>(kCreated >> 32)};
-    SetFileTime(h.get(), &t, nullptr, nullptr);
   }
+  setTimes(path);
   uint64_t created = 0, written = 0;
   return fileTimes(path, created, written) && created == kCreated;
 }
@@ -175,6 +184,52 @@ TEST_F(FileInstallTest, NoArchiveGivesZero) {
   engine.scriptFullPath = dir.write("plain.exe", "MZ nothing").string();
   EXPECT_EQ(install({"a.txt", out}), 0);
   EXPECT_EQ(GetFileAttributesA((out + "a.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST_F(FileInstallTest, ScriptRunFromItsFileCopiesTheSourceBesideTheCallingFile) {
+  dir.write("src\\main.wx", "x()\r\n#include \"lib\\inc.wx\"\r\n");
+  dir.write("src\\lib\\inc.wx", "y()\r\n");
+  dir.write("src\\a.txt", "beside main");
+  dir.write("src\\sub\\report.txt", "report");
+  const std::string besideInclude = dir.write("src\\lib\\a.txt", "beside include").string();
+  setTimes(besideInclude);
+  ASSERT_TRUE(lines.loadFromFile((dir / "src\\main.wx").string(), {}));
+  ASSERT_EQ(lines.lineCount(), 2);
+  struct Case {
+    int line;  // 1 runs in main.wx, 2 in lib\inc.wx
+    std::string source;
+    std::string dest;
+    int flag;
+    int result;
+    const char* file;      // under out\ afterwards
+    const char* contents;
+  };
+  const Case cases[] = {
+      {1, "a.txt", out + "m.txt", -1, 1, "m.txt", "beside main"},
+      {2, "a.txt", out + "m.txt", -1, 0, "m.txt", "beside main"},  // present, no flag
+      {2, "a.txt", out + "m.txt", 1, 1, "m.txt", "beside include"},
+      {1, "sub\\report.txt", out, -1, 1, "report.txt", "report"},
+      {1, "sub\\report.txt", out + "*_old.bak", -1, 1, "report_old.bak", "report"},
+      {1, besideInclude, out + "abs.txt", -1, 1, "abs.txt", "beside include"},
+      {2, "..\\a.txt", out + "up.txt", -1, 1, "up.txt", "beside main"},
+      {1, "absent.txt", out, -1, 0, "absent.txt", nullptr},
+      {1, "sub", out + "folder", -1, 0, "folder", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source + " -> " + c.dest);
+    engine.currentLine = c.line;
+    EXPECT_EQ(install({c.source, c.dest}, c.flag), c.result);
+    if (c.contents) {
+      EXPECT_EQ(readText(out + c.file), c.contents);
+    } else {
+      EXPECT_EQ(GetFileAttributesA((out + c.file).c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+  }
+  // The copy carries the source's times, as a packed entry does.
+  uint64_t created = 0, written = 0;
+  ASSERT_TRUE(fileTimes(out + "abs.txt", created, written));
+  EXPECT_EQ(written, kWritten);
+  if (creationTimeSticks(out + "probe")) EXPECT_EQ(created, kCreated);
 }
 
 TEST(FileDestinationName, FollowsTheStarRule) {

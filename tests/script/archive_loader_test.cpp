@@ -6,25 +6,18 @@
 #include <string>
 #include <vector>
 #include "archive/archive_format.h"
-#include "engine/application_state.h"
-#include "engine/engine.h"
 #include "pack/archive_writer.h"
 #include "pack/packer.h"
-#include "script/archive_loader.h"
+#include "script/loader_test_support.h"
 #include "script/script_lines.h"
-#include "support/capturing_host.h"
 #include "support/pack_test_support.h"
 
 namespace wexlar {
 namespace {
 
+using testing::notices;
+using testing::recordNotice;
 using testing::ScratchDir;
-
-std::vector<std::string> notices;
-
-void recordNotice(std::string_view caption, std::string_view text) {
-  notices.push_back(std::string(caption) + "|" + std::string(text));
-}
 
 class ArchiveLoader : public ::testing::Test {
  public:
@@ -61,21 +54,9 @@ TEST_F(ArchiveLoader, LinesKeepTheirSourceFileAndLine) {
   ScriptLines lines;
   ASSERT_TRUE(lines.loadFromArchive(exe, recordNotice));
   EXPECT_TRUE(notices.empty());
-  struct Line {
-    const char* text;
-    const char* file;
-    int number;
-  };
-  const Line expected[] = {{"a()", "main.wx", 1}, {"c()", "inc.wx", 2}, {"d()", "inc.wx", 6},
-                           {"b(1, 2)", "main.wx", 4}};
-  ASSERT_EQ(lines.lineCount(), static_cast<int>(std::size(expected)));
-  for (int i = 1; i <= lines.lineCount(); ++i) {
-    const Line& e = expected[i - 1];
-    ASSERT_NE(lines.lineText(i), nullptr);
-    EXPECT_EQ(*lines.lineText(i), e.text);
-    EXPECT_EQ(fileOf(lines, i), e.file) << e.text;
-    EXPECT_EQ(lines.lineNumberOf(i), e.number) << e.text;
-  }
+  const testing::ExpectedLine expected[] = {{"a()", "main.wx", 1}, {"c()", "lib\\inc.wx", 2},
+                                            {"d()", "lib\\inc.wx", 6}, {"b(1, 2)", "main.wx", 4}};
+  testing::expectLines(lines, expected, dir.path());
 }
 
 TEST_F(ArchiveLoader, ErrorReportsNameTheRealFileAndLine) {
@@ -83,13 +64,7 @@ TEST_F(ArchiveLoader, ErrorReportsNameTheRealFileAndLine) {
                                 {"inc.wx", "\r\n\r\nNoSuchFunction()\r\n"}});
   ScriptLines lines;
   ASSERT_TRUE(lines.loadFromArchive(exe, recordNotice));
-  lines.buildIndex();
-  ApplicationState app;
-  app.errorStdOut = true;
-  testing::CapturingHost host;
-  Engine engine(lines, app, &host);
-  ASSERT_NE(engine.initialise(exe), 0);
-  const std::string& output = host.output;
+  const std::string output = testing::failedStartReport(lines, exe);
   const std::string incPath = *lines.sourceFilePath(lines.fileIndexOf(2));
   EXPECT_EQ(output.rfind(incPath + " (3) : ==> ", 0), 0u) << output;
   EXPECT_NE(output.find("NoSuchFunction()"), std::string::npos) << output;

@@ -1,5 +1,6 @@
 #pragma once
-// Assembles the script text the packer stores: `#include "file"` (relative to
+// Assembles a script text from its source files, as the packer stores it and
+// as the runner reads a script file directly: `#include "file"` (relative to
 // the including file) and `#include <file>` (searched in the include
 // directories) are replaced by the named file's text. Directives are found
 // the way the loader reads the text (line ends, trimming, '_' continuation,
@@ -9,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace wexlar::pack {
+namespace wexlar {
 
 struct LineSource {
   uint32_t fileIndex;   // index into ExpandedScript::files
@@ -39,4 +40,4 @@ inline constexpr std::size_t kMaxScriptLineLength = 4095;
 // The largest assembled script accepted (guards against include explosions).
 inline constexpr std::size_t kMaxExpandedSize = 256u * 1024u * 1024u;
 
-}  // namespace wexlar::pack
+}  // namespace wexlar

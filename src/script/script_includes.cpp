@@ -1,12 +1,12 @@
-#include "pack/script_includes.h"
+#include "script/script_includes.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include "pack/host_paths.h"
 #include "script/directive_rules.h"
+#include "script/source_paths.h"
 
-namespace wexlar::pack {
+namespace wexlar {
 
 namespace {
 
@@ -66,7 +66,7 @@ class Expander {
 
   bool run(const std::string& scriptPath) {
     const fs::path path = hostPath(scriptPath);
-    if (!expandFile(path, path.string(), /*included=*/false)) return false;
+    if (!expandFile(path, pathText(path), /*included=*/false)) return false;
     buildLineTable();
     return true;
   }
@@ -88,9 +88,9 @@ class Expander {
   }
 
   uint32_t fileIndexOf(const fs::path& canonical) {
-    const auto [it, added] = fileIndexes_.try_emplace(canonical.string(),
-                                                      static_cast<uint32_t>(out_.files.size()));
-    if (added) out_.files.push_back(canonical.string());
+    const std::string text = pathText(canonical);
+    const auto [it, added] = fileIndexes_.try_emplace(text, static_cast<uint32_t>(out_.files.size()));
+    if (added) out_.files.push_back(text);
     return it->second;
   }
 
@@ -107,14 +107,13 @@ class Expander {
   }
 
   bool resolve(const IncludeTarget& target, const fs::path& includingDir, fs::path& found) {
-    const fs::path name = hostPath(target.name);
     std::error_code ec;
     if (!target.angled) {
-      found = name.is_absolute() ? name : includingDir / name;
+      found = besideFile(target.name, includingDir);
       return fs::is_regular_file(found, ec);
     }
     for (const std::string& dir : includeDirs_) {
-      found = hostPath(dir) / name;
+      found = hostPath(dir) / hostPath(target.name);
       if (fs::is_regular_file(found, ec)) return true;
     }
     return false;
@@ -183,7 +182,7 @@ class Expander {
       // The directive's line is replaced by the included text.
       if (!appendPiece(std::string_view(text.data() + pieceStart, start - pieceStart), fileIndex,
                        pieceLine) ||
-          !expandFile(found, found.string(), true)) {
+          !expandFile(found, pathText(found), true)) {
         stack_.pop_back();
         return false;
       }
@@ -290,4 +289,4 @@ bool expandScript(const std::string& scriptPath, const std::vector<std::string>&
   return expander.run(scriptPath);
 }
 
-}  // namespace wexlar::pack
+}  // namespace wexlar

@@ -5,10 +5,10 @@
 
 #include <string>
 #include <vector>
-#include "pack/script_includes.h"
+#include "script/script_includes.h"
 #include "support/pack_test_support.h"
 
-namespace wexlar::pack {
+namespace wexlar {
 namespace {
 
 using testing::ScratchDir;
@@ -166,4 +166,4 @@ TEST(ScriptIncludes, LogicalLinesJoinContinuationsAndDropDirectives) {
 }
 
 }  // namespace
-}  // namespace wexlar::pack
+}  // namespace wexlar
