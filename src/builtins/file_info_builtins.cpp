@@ -123,10 +123,15 @@ int fileSetAttrib(BuiltinCall& call) {
   return 0;
 }
 
+// The version functions fault on a name of 32767 characters or more (it is
+// converted to a counted wide text); no file has such a name.
+constexpr std::size_t kLongestVersionFileName = 32766;
+
 int fileGetVersion(BuiltinCall& call) {
   const char* file = call.args[0].c_str();
   DWORD ignored = 0;
-  const DWORD size = GetFileVersionInfoSizeA(file, &ignored);
+  const DWORD size =
+      call.args[0].toText().size() > kLongestVersionFileName ? 0 : GetFileVersionInfoSizeA(file, &ignored);
   std::string block(size, '\0');
   VS_FIXEDFILEINFO* info = nullptr;
   UINT infoSize = 0;

@@ -147,8 +147,9 @@ TEST_F(FileInfoScript, VersionOfALibraryAndOfAFileWithoutOne) {
                                std::to_string(LOWORD(info->dwFileVersionLS));
   writeFile("plain.exe", "MZ");
   const ScriptResult r = run("ConsoleWrite(FileGetVersion(\"" + kernel + "\") & @error & \" \" & FileGetVersion($d & "
-                             "\"\\plain.exe\") & \"/\" & @error)");
-  EXPECT_EQ(r.output, expected + "0 0.0.0.0/1");
+                             "\"\\plain.exe\") & \"/\" & @error & \" \" & "
+                             "FileGetVersion(StringFormat(\"%032767d\", 7)) & \"/\" & @error)");
+  EXPECT_EQ(r.output, expected + "0 0.0.0.0/1 0.0.0.0/1");
 }
 
 TEST_F(FileInfoScript, ShortAndLongNamesRoundTrip) {
