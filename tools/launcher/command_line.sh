@@ -15,28 +15,35 @@ windows_path() {
 # argument with a blank is put in quotes as a whole. An odd run of quotes then
 # reads as its literal pairs plus one toggle, which is what it stands for, since
 # the toggle only matters to the blanks that follow it. Backslashes are plain.
-windows_argument() {
-  local arg="${1//\"/\"\"}"
-  if [[ "$arg" == *[[:blank:]]* ]]; then
-    printf '"%s"' "$arg"
-  else
-    printf '%s' "$arg"
-  fi
+# (Sets the variable named by $1, so that a run forks no shell for it.)
+windows_argument_to() {
+  local -n quoted="$1"
+  quoted="${2//\"/\"\"}"
+  if [[ "$quoted" == *[[:blank:]]* ]]; then quoted="\"$quoted\""; fi
 }
 
-# Prints the hex form of: "PROGRAM" ARG... ; PROGRAM is a Unix path. An empty
-# argument cannot reach the runner (its splitter drops it): it is left out, with a warning.
+# A program as Windows should find it: a Unix path through the Z: drive; a bare
+# name that is no file here (notepad.exe) as it is, for Windows to search for.
+windows_program() {
+  if [[ "$1" != */* && ! -e "$1" ]]; then printf '%s' "$1"; else windows_path "$1"; fi
+}
+
+# Prints the hex form of: "PROGRAM" ARG... ; PROGRAM as windows_program gives it.
+# An empty argument cannot reach the runner (its splitter drops it): it is left
+# out, with a warning.
 launch_command_line_hex() {
   local line
-  line="\"$(windows_path "$1")\""
+  line="\"$(windows_program "$1")\""
   shift
-  local arg
+  local arg argument hex
   for arg in "$@"; do
     if [ -z "$arg" ]; then
       echo "wexlar: an empty argument cannot be passed on; left out" >&2
       continue
     fi
-    line+=" $(windows_argument "$arg")"
+    windows_argument_to argument "$arg"
+    line+=" $argument"
   done
-  printf '%s' "$line" | od -An -v -tx1 | tr -d ' \n'
+  hex="$(printf '%s' "$line" | od -An -v -tx1)"
+  printf '%s' "${hex//[$' \n']/}"
 }
