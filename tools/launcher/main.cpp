@@ -20,9 +20,10 @@
 namespace {
 
 constexpr DWORD kPollMs = 50;  // cheap enough to cost nothing, quick enough to notice a box
-// The first look (which loads user32) waits this long: most quick programs are
-// gone by then, and a box shows no sooner.
-constexpr DWORD kFirstLookMs = 250;
+// The first look (which loads user32, a cost the program's own start would
+// share) waits this long: most quick programs are gone by then, and a
+// script-error box waits no longer than that to be closed.
+constexpr DWORD kFirstLookMs = 500;
 
 int usage() {
   launcher::writeError("usage: wexlar-launch [--box-wait SECONDS] HEX-COMMAND-LINE\n");
