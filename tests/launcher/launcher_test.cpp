@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "crash_report.h"
@@ -67,27 +68,19 @@ INSTANTIATE_TEST_SUITE_P(
                     OptionsCase{{"--box-wait", "1", ""}, std::nullopt, nullptr},
                     OptionsCase{{}, std::nullopt, nullptr}));
 
-struct CrashCase {
-  DWORD exitCode;
-  std::optional<std::string> report;
-};
-
-class CrashReport : public testing::TestWithParam<CrashCase> {};
-
-TEST_P(CrashReport, NamesExceptionCodesOnly) {
-  EXPECT_EQ(crashReport(GetParam().exitCode), GetParam().report);
+TEST(CrashReport, NamesExceptionCodesOnly) {
+  const std::pair<DWORD, std::optional<std::string>> cases[] = {
+      {0xC0000005, "crashed: exception 0xC0000005 (access violation)"},
+      {0xC00000FD, "crashed: exception 0xC00000FD (stack overflow)"},
+      {0x80000003, "crashed: exception 0x80000003 (breakpoint)"},
+      {0xC0000135, "crashed: exception 0xC0000135"},
+      {0, std::nullopt}, {1, std::nullopt}, {300, std::nullopt}, {0xFFFFFFFF, std::nullopt},
+      {0xC000013A, std::nullopt},  // ended by Ctrl+C
+      {0xE06D7363, std::nullopt}};
+  for (const auto& [exitCode, report] : cases) {
+    EXPECT_EQ(crashReport(exitCode), report) << std::hex << exitCode;
+  }
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CrashReport,
-    testing::Values(CrashCase{0xC0000005, "crashed: exception 0xC0000005 (access violation)"},
-                    CrashCase{0xC00000FD, "crashed: exception 0xC00000FD (stack overflow)"},
-                    CrashCase{0x80000003, "crashed: exception 0x80000003 (breakpoint)"},
-                    CrashCase{0xC0000135, "crashed: exception 0xC0000135"},
-                    CrashCase{0, std::nullopt}, CrashCase{1, std::nullopt},
-                    CrashCase{300, std::nullopt}, CrashCase{0xFFFFFFFF, std::nullopt},
-                    CrashCase{0xC000013A, std::nullopt},  // ended by Ctrl+C
-                    CrashCase{0xE06D7363, std::nullopt}));
 
 std::string hex(std::string_view bytes) {
   static const char* digits = "0123456789abcdef";
