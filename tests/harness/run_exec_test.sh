@@ -51,11 +51,12 @@ while IFS='|' read -r name wait line want_rc want_out want_err min_ms max_ms; do
     [ "$ms" -ge "$min_ms" ] && [ "$ms" -le "$max_ms" ] || fail "$name: $(said)"
 done <<'CASES'
 timed_box||ConsoleWrite(MsgBox(64, "t", "x", 1))|0|-1||1000|10000
+timed_input||ConsoleWrite(InputBox("t", "p", "", "", -1, -1, -1, -1, 1) & "/" & @error)|0|/2||1000|10000
 left_up_box|1|ConsoleWrite(MsgBox(4, "Left up", "nobody answers"))|0|7|box "Left up" was still up after 1 s; pressed "No":*nobody answers|1000|10000
 error_box||ConsoleWrite(1 +)|1||script error "Wexlar Error"*Error in expression|0|10000
 CASES
 unset WEXLAR_BOX_WAIT
-[[ "$(cat "$work/timed_box.err" "$work/error_box.err")" != *"was still up"* ]] ||
+[[ "$(cat "$work/timed_box.err" "$work/timed_input.err" "$work/error_box.err")" != *"was still up"* ]] ||
   fail "a box was closed before the box wait"
 
 # Another script answers a run's box (Adlib functions wait while a box is up).
