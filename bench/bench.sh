@@ -9,8 +9,8 @@
 # process is GNU time's child; the Wine server and Wine's services are separate
 # processes, already running, and not counted. Each figure is the median of the
 # runs; "net" is that median less the empty script's. One check run per script
-# goes through the launcher like `./wexlar run` (any message box is reported and
-# fails the script), and every run's result line must match the Python twin's
+# goes through the launcher like `./wexlar run` (a script error fails it; any
+# other box is reported and closed at once), and every run's result line must match the Python twin's
 # (a script without a twin, such as one that reads the screen, is timed alone).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -49,7 +49,7 @@ for name in "${names[@]}"; do
   exe="$work/$name.exe"
   "$packer" --runner "$runner" "$here/$name.wx" -o "$exe" >/dev/null
   # The check run, exactly as ./wexlar run does it.
-  if ! wine "$launcher" --close-boxes "$(launch_command_line_hex "$exe")" > "$work/check" 2>"$work/check.err"; then
+  if ! wine "$launcher" --box-wait 0 "$(launch_command_line_hex "$exe")" > "$work/check" 2>"$work/check.err"; then
     echo "bench: $name failed its check run:" >&2; cat "$work/check" "$work/check.err" >&2
     failed=1; continue
   fi

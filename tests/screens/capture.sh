@@ -24,7 +24,7 @@ trap finish EXIT
 python3 "$here/make_media.py" "$work/media" || { echo "cannot make the media files" >&2; exit 1; }
 "$packer" --runner "$runner" "$here/all_controls.wx" -o "$work/all_controls.exe" > "$work/pack.log" 2>&1 ||
   { cat "$work/pack.log"; echo "packing failed" >&2; exit 1; }
-timeout 180 wine "$launcher" --close-boxes "$(launch_command_line_hex "$work/all_controls.exe" \
+timeout 180 wine "$launcher" --box-wait 0 "$(launch_command_line_hex "$work/all_controls.exe" \
   "$(winpath "$work/media")" "$(winpath "$work/shown")" "$(winpath "$work/done")")" \
   > "$work/run.log" 2>&1 < /dev/null &
 program=$!

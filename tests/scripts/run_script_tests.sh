@@ -12,7 +12,8 @@
 #                  recycle bin there, so no case touches the user's real trash)
 # WEXLAR_TEST_MEDIA, when set, names the folder of the test pictures (a Windows path).
 # Programs run through the launcher, which passes the arguments on exactly and
-# reports and closes any message box, so no case waits on a box nobody sees.
+# (with no box wait) reports and closes every box at once, so no case waits on a
+# box nobody sees.
 # usage: run_script_tests.sh PACKER RUNNER LAUNCHER [NAME-FILTER]
 set -u
 packer="$(realpath "$1")"; runner="$(realpath "$2")"; launcher="$(realpath "$3")"; filter="${4:-}"
@@ -45,7 +46,7 @@ for script in "$here"/*.wx; do
   # A hung program fails its case instead of holding up the whole run.
   (cd "$here" && eval "set -- $args" &&
    if [ -n "$test_home" ]; then export HOME="$test_home" XDG_DATA_HOME="$test_home/.local/share"; fi &&
-   timeout 120 wine "$launcher" --close-boxes "$(launch_command_line_hex "$exe" "$@")") \
+   timeout 120 wine "$launcher" --box-wait 0 "$(launch_command_line_hex "$exe" "$@")") \
     > "$work/out" 2> "$work/err" < /dev/null
   got_exit=$?
   # Paths of this folder, as the packed program sees them, read as <dir>.

@@ -68,20 +68,28 @@ class TypingWay {
       return controlText(edit_);
     }
     if (!active_) activate();
-    const ScriptResult r = runScript(std::string(kPacing) + "Send(" + literal(keys) + ")\nConsoleWrite(WinActive(" +
-                                     literal(title_) + "))");
+    // Send returns once its keys are in the input stream, and the text may
+    // pass through the expected one on the way: the keys of the string
+    // before can still be arriving. Keys that empty the control first, in the
+    // same stream, put every string on an empty control.
+    const ScriptResult r = runScript(std::string(kPacing) + "Send(\"{END}+{HOME}{DEL}\" & " + literal(keys) +
+                                     ")\nConsoleWrite(WinActive(" + literal(title_) + "))");
     if (r.output != "1") {
       active_ = false;
       ADD_FAILURE() << title_ << " was not active for " << keys;
     }
-    // Send returns once its keys are in the input stream: wait for the text
-    // to become the expected one, or to stay what it is.
+    // Wait for the text to become the expected one and keep it a moment, or
+    // to stay what it is.
     std::string text = controlText(edit_);
     auto settled = std::chrono::steady_clock::now() + 1500ms;
-    while (text != expected && std::chrono::steady_clock::now() < settled) {
+    auto kept = std::chrono::steady_clock::now() + 60ms;
+    while (std::chrono::steady_clock::now() < (text == expected ? kept : settled)) {
       Sleep(15);
       const std::string now = controlText(edit_);
-      if (now != text) settled = std::chrono::steady_clock::now() + 1500ms;
+      if (now != text) {
+        settled = std::chrono::steady_clock::now() + 1500ms;
+        kept = std::chrono::steady_clock::now() + 60ms;
+      }
       text = now;
     }
     return text;

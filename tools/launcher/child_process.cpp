@@ -12,6 +12,18 @@ HANDLE inheritableStdHandle(DWORD which) {
   }
   return h;
 }
+
+OwnedHandle killOnCloseJob() {
+  OwnedHandle job(CreateJobObjectA(nullptr, nullptr));
+  if (!job) return job;
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags =
+      JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_SILENT_BREAKAWAY_OK;
+  if (!SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+    job.reset();
+  }
+  return job;
+}
 }  // namespace
 
 ChildProcess startChild(std::string commandLine) {
@@ -22,14 +34,24 @@ ChildProcess startChild(std::string commandLine) {
   startup.hStdOutput = inheritableStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = inheritableStdHandle(STD_ERROR_HANDLE);
 
+  ChildProcess child;
+  child.job = killOnCloseJob();
   PROCESS_INFORMATION info{};
+  // Suspended until it is in the job, so that it cannot end or start anything first.
   // CreateProcessA may write into the buffer, so it gets a writable copy.
-  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                      &startup, &info)) {
+  if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                      nullptr, &startup, &info)) {
+    DWORD error = GetLastError();
+    child.job.reset();
+    SetLastError(error);
     return {};
   }
-  CloseHandle(info.hThread);
-  return {OwnedHandle(info.hProcess), info.dwProcessId};
+  OwnedHandle thread(info.hThread);
+  child.process.reset(info.hProcess);
+  child.id = info.dwProcessId;
+  if (child.job && !AssignProcessToJobObject(child.job.get(), child.process.get())) child.job.reset();
+  ResumeThread(thread.get());
+  return child;
 }
 
 }  // namespace launcher

@@ -13,6 +13,10 @@ struct HandleCloser {
 using OwnedHandle = std::unique_ptr<std::remove_pointer_t<HANDLE>, HandleCloser>;
 
 struct ChildProcess {
+  // The program runs in this job, which ends it when the job's last handle
+  // closes: when the launcher ends, however it ends. Programs it starts are
+  // not in the job and stay.
+  OwnedHandle job;
   OwnedHandle process;
   DWORD id = 0;
 };

@@ -4,9 +4,14 @@
 #include <array>
 #include <string>
 
+#include "process_tree.h"
+
 namespace launcher {
 
 namespace {
+
+// The caption of the runner's script-error box (IDS_ERROR_CAPTION).
+constexpr char kErrorCaption[] = "Wexlar Error";
 
 std::string className(HWND window) {
   std::array<char, 64> name{};
@@ -43,6 +48,12 @@ BOOL CALLBACK visitChild(HWND child, LPARAM contents) {
   return TRUE;
 }
 
+BoxContents contentsOf(HWND box) {
+  BoxContents contents;
+  EnumChildWindows(box, visitChild, reinterpret_cast<LPARAM>(&contents));
+  return contents;
+}
+
 // The answer that changes least: Cancel, No, Abort, then OK, then the first button.
 HWND safestButton(const std::vector<HWND>& buttons) {
   for (int id : {IDCANCEL, IDNO, IDABORT, IDOK}) {
@@ -53,13 +64,18 @@ HWND safestButton(const std::vector<HWND>& buttons) {
   return buttons.empty() ? nullptr : buttons.front();
 }
 
-void pressButton(HWND box, HWND button) {
+// Presses the safest button (or closes a box without buttons); returns its label.
+std::string pressSafestButton(HWND box) {
+  HWND button = safestButton(contentsOf(box).buttons);
   if (button == nullptr) {
     PostMessageA(box, WM_CLOSE, 0, 0);
-    return;
+    return "close";
   }
+  std::string label = windowText(button);
+  std::erase(label, '&');
   PostMessageA(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                reinterpret_cast<LPARAM>(button));
+  return label;
 }
 
 }  // namespace
@@ -70,28 +86,52 @@ void writeError(const std::string& text) {
             nullptr);
 }
 
-void MessageBoxWatch::closeBoxes() { EnumWindows(visitWindow, reinterpret_cast<LPARAM>(this)); }
+void MessageBoxWatch::look() {
+  std::erase_if(boxes_, [](const Box& box) { return !IsWindow(box.window); });
+  EnumWindows(visitWindow, reinterpret_cast<LPARAM>(this));
+}
 
 BOOL CALLBACK MessageBoxWatch::visitWindow(HWND window, LPARAM self) {
-  auto& watch = *reinterpret_cast<MessageBoxWatch*>(self);
   DWORD owner = 0;
   GetWindowThreadProcessId(window, &owner);
   // A box is read once it is visible: by then its caption and text are set.
-  if (owner == watch.processId_ && IsWindowVisible(window) && className(window) == "#32770") {
-    watch.handle(window);
+  if (IsWindowVisible(window) && className(window) == "#32770") {
+    reinterpret_cast<MessageBoxWatch*>(self)->handle(window, owner);
   }
   return TRUE;
 }
 
-void MessageBoxWatch::handle(HWND box) {
-  BoxContents contents;
-  EnumChildWindows(box, visitChild, reinterpret_cast<LPARAM>(&contents));
-  if (std::find(seen_.begin(), seen_.end(), box) == seen_.end()) {
-    seen_.push_back(box);
-    writeError("wexlar-launch: closed a message box nobody could answer: \"" + windowText(box) +
-               "\"\n" + contents.text + "\n");
+MessageBoxWatch::Box& MessageBoxWatch::track(HWND window, DWORD owner) {
+  auto known = std::find_if(boxes_.begin(), boxes_.end(),
+                            [window](const Box& box) { return box.window == window; });
+  if (known != boxes_.end()) return *known;
+  // Another program's box counts when our program started it; the tree is only
+  // read when such boxes are to be closed.
+  bool ours = owner == processId_ || (boxWaitMs_ && descendsFrom(owner, processId_));
+  return boxes_.emplace_back(Box{window, GetTickCount64(), ours});
+}
+
+void MessageBoxWatch::handle(HWND window, DWORD owner) {
+  Box& box = track(window, owner);
+  if (!box.ours) return;
+  std::string caption = windowText(window);
+  if (owner == processId_ && caption == kErrorCaption) {
+    if (!box.reported) {
+      box.reported = sawErrorBox_ = true;
+      writeError("wexlar-launch: script error \"" + caption + "\":\n" + contentsOf(window).text + "\n");
+    }
+    if (boxWaitMs_) pressSafestButton(window);
+    return;
   }
-  pressButton(box, safestButton(contents.buttons));
+  if (!boxWaitMs_ || GetTickCount64() - box.firstSeen < *boxWaitMs_) return;
+  // Read before pressing: the press may take the box down.
+  std::string text = contentsOf(window).text;
+  std::string pressed = pressSafestButton(window);
+  if (!box.reported) {
+    box.reported = true;
+    writeError("wexlar-launch: box \"" + caption + "\" was still up after " +
+               std::to_string(*boxWaitMs_ / 1000) + " s; pressed \"" + pressed + "\":\n" + text + "\n");
+  }
 }
 
 }  // namespace launcher

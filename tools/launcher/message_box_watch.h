@@ -1,8 +1,12 @@
 #pragma once
-// Finds the dialog boxes ("#32770") of one process, reports each on standard
-// error and presses its safest button, so no box waits for a user who is not there.
+// Watches the dialog boxes ("#32770") of a program and of the programs it
+// started. The runner's script-error box is reported at once, and closed at once
+// when boxes are to be closed. Any other box is left up, so that its time-out
+// runs and scripts can answer it; only a box still up after the box wait is
+// reported and closed. Without a box wait (a person at the screen) nothing is closed.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,19 +14,29 @@ namespace launcher {
 
 class MessageBoxWatch {
  public:
-  explicit MessageBoxWatch(DWORD processId) : processId_(processId) {}
+  MessageBoxWatch(DWORD processId, std::optional<DWORD> boxWaitMs)
+      : processId_(processId), boxWaitMs_(boxWaitMs) {}
 
-  // One look at the process's top-level windows: reports every new visible box
-  // and (again) asks every box it has seen to close.
-  void closeBoxes();
-  bool sawBox() const { return !seen_.empty(); }
+  // One look at the desktop's top-level windows.
+  void look();
+  bool sawErrorBox() const { return sawErrorBox_; }
 
  private:
+  struct Box {
+    HWND window;
+    ULONGLONG firstSeen;
+    bool ours;
+    bool reported = false;
+  };
+
   static BOOL CALLBACK visitWindow(HWND window, LPARAM self);
-  void handle(HWND box);
+  void handle(HWND window, DWORD owner);
+  Box& track(HWND window, DWORD owner);
 
   DWORD processId_;
-  std::vector<HWND> seen_;
+  std::optional<DWORD> boxWaitMs_;
+  std::vector<Box> boxes_;
+  bool sawErrorBox_ = false;
 };
 
 // Writes text to the launcher's standard error as it is.
