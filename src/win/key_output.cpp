@@ -86,30 +86,32 @@ void Win32KeyOutput::settle() {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
-  } else if (!waitForRepaint()) {
+  } else {
     // A sent message is handled at the target's next message retrieval, which
     // comes after it handled the message it retrieved before: one round trip
     // per posted message and per character their translation queued behind
     // them, plus one, is the least it takes to handle them all. Messages the
-    // target posts itself come in between, so this is the fallback only.
+    // target posts itself come in between, so a repaint asked for then marks
+    // the end of its queue.
     for (int round = 0; round <= posted_ + characterKeys_; ++round) {
       DWORD_PTR ignored = 0;
       if (!SendMessageTimeoutA(target_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kSettleTimeoutMs, &ignored)) break;
     }
+    waitForRepaint();
   }
   posted_ = characterKeys_ = 0;
 }
 
-bool Win32KeyOutput::waitForRepaint() {
+void Win32KeyOutput::waitForRepaint() {
   // A window is sent WM_PAINT only when its thread's queue holds no posted
   // message, so a repaint asked for after the keys ends after every key and
-  // every character the keys made. A window that cannot be painted now (hidden,
-  // minimised, empty) or that did not repaint in time is waited for by
-  // counting instead.
+  // every character the keys made. A window that cannot be painted now
+  // (hidden, minimised, empty) or that did not repaint in time is left to the
+  // counted round trips alone.
   RECT client{};
   if (!repaintWorks_ || !IsWindowVisible(target_) || IsIconic(GetAncestor(target_, GA_ROOT)) ||
       !GetClientRect(target_, &client) || IsRectEmpty(&client) || !InvalidateRect(target_, nullptr, FALSE))
-    return false;
+    return;
   const DWORD start = GetTickCount();
   while (GetUpdateRect(target_, nullptr, FALSE)) {
     // The round trip gives the target its turn and tells whether it is hung.
@@ -117,10 +119,9 @@ bool Win32KeyOutput::waitForRepaint() {
     if (!SendMessageTimeoutA(target_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kSettleTimeoutMs, &ignored) ||
         GetTickCount() - start > kSettleTimeoutMs) {
       repaintWorks_ = false;
-      return false;
+      return;
     }
   }
-  return true;
 }
 
 SendAttachment::SendAttachment(HWND target, bool attachForeground) noexcept {

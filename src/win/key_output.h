@@ -27,9 +27,9 @@ class Win32KeyOutput final : public KeyOutput {
   void settle() override;
 
  private:
-  // Waits until the target has repainted after everything posted so far;
-  // false when that cannot be told, and nothing was waited for.
-  bool waitForRepaint();
+  // Waits until the target has repainted after everything posted so far,
+  // where it can be told.
+  void waitForRepaint();
 
   HWND target_;
   bool targetIsOwnThread_;
