@@ -1,65 +1,36 @@
-// Calls of built-in functions: the arguments between the brackets are
-// evaluated in place, counted against the table row, and handed to the
-// row's handler with the result preset to 1 and @error to 0.
+// Calls of built-in functions: the arguments run in order, and the row's
+// handler gets them with the result preset to 1 and @error to 0. The
+// argument count and the handler were checked when the call was compiled.
 #include "engine/builtin_call.h"
 #include "engine/builtin_table.h"
 #include "engine/engine.h"
 
 namespace wexlar {
 
-int Engine::callBuiltin(const TokenView& t, int& pos, Variant& result) {
-  const Token& name = t[pos];
-  const int index = name.builtinIndex();
-  const std::span<const BuiltinEntry> table = builtinTable();
-  if (index < 0 || static_cast<size_t>(index) >= table.size()) return reportError(ScriptError::UnableToParseLine, name.column);
-  const BuiltinEntry& entry = table[static_cast<size_t>(index)];
-
-  if (!t[pos + 1].is(TokenKind::LeftParen)) return reportError(ScriptError::ErrorParsingCall, name.column);
-  const int close = callClose(t, pos);
-  if (close < 0) {
-    int last = pos + 1;
-    while (!t[last + 1].is(TokenKind::EndOfLine)) ++last;
-    return reportError(ScriptError::ErrorParsingCall, t[last].column);
-  }
-
+int Engine::callCompiledBuiltin(const CompiledExpression& e, const ExpressionNode& n, Variant& out) {
   const ArgumentListHold hold(*this);
   VariantList& args = hold.list;
-
-  const TokenView view{t.list, close};
-  // A bare array variable given to a handler that only inspects it is lent
-  // (moved in and back out) rather than deep-copied. Only when no call
-  // follows it among the arguments, so nothing can change it meanwhile.
+  // The first array among the arguments that may be lent goes in without a
+  // copy and comes back out after the call.
   Variant* lent = nullptr;
   size_t lentIndex = 0;
-  int ap = pos + 2;
-  while (!view[ap].is(TokenKind::EndOfLine)) {
-    if (entry.inspectsOnly && !lent && view[ap].is(TokenKind::Variable) &&
-        (view[ap + 1].is(TokenKind::Comma) || view[ap + 1].is(TokenKind::EndOfLine)) &&
-        !callFollows(view, ap + 1)) {
-      Variant* variable = variables.lookup(view[ap].nameId, ScopeMode::Nearest);
+  for (int32_t i = 0; i < n.right; ++i) {
+    const ExpressionNode& argument = e.node(e.arguments[static_cast<size_t>(n.left + i)]);
+    if (argument.kind == ExpressionNode::Kind::Lendable && !lent) {
+      Variant* variable = variables.lookup(argument.nameId, ScopeMode::Nearest);
       if (variable && variable->isArray()) {
         lent = variable;
         lentIndex = args.size();
         args.appendNew();
-        ++ap;
-        if (view[ap].is(TokenKind::Comma)) ++ap;
         continue;
       }
     }
     Variant value;
-    if (evaluate(view, ap, value)) return 1;
+    if (evaluateNode(e, e.arguments[static_cast<size_t>(n.left + i)], value)) return 1;
     args.append(std::move(value));
-    if (view[ap].is(TokenKind::EndOfLine)) break;
-    if (view[ap].is(TokenKind::Comma)) ++ap;
   }
-  pos = close + 1;
-
-  const int count = static_cast<int>(args.size());
-  if (count < entry.minArgs || count > entry.maxArgs) return reportError(ScriptError::WrongArgumentCount, name.column);
-  if (!entry.handler) return reportErrorWithText(ScriptError::NotAvailable, entry.name);
-
   if (lent) lent->swap(args[lentIndex]);
-  const int status = invokeHandler(entry, args, result);
+  const int status = invokeHandler(*n.builtin, args, out);
   if (lent) lent->swap(args[lentIndex]);
   args.clear();
   return status;
@@ -81,12 +52,6 @@ int Engine::invokeHandler(const BuiltinEntry& entry, VariantList& args, Variant&
   errorCode = 0;
   BuiltinCall call(*this, args, result, errorCode);
   return entry.handler(call);
-}
-
-bool Engine::callFollows(const TokenView& t, int from) {
-  for (int i = from; !t[i].is(TokenKind::EndOfLine); ++i)
-    if (t[i].is(TokenKind::Builtin) || t[i].is(TokenKind::FunctionName)) return true;
-  return false;
 }
 
 }  // namespace wexlar

@@ -1,19 +1,28 @@
-// Running a compiled expression: each node is worked out into the value the
+// Running compiled expressions: each node is worked out into the value the
 // caller hands in, left operand first, so operands are fetched in the order
 // the tokens give them and every error comes from the operand that raises it.
 #include "engine/engine.h"
 #include "engine/expression_operators.h"
+#include "engine/macros.h"
 
 namespace wexlar {
 
 using namespace expression;
 using Kind = ExpressionNode::Kind;
 
-int Engine::evaluateBinary(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t,
-                           Variant& out) {
-  if (evaluateNode(e, n.left, t, out)) return 1;
+namespace {
+
+std::span<const CompiledSubscript> subscriptsOf(const CompiledExpression& e, const ExpressionNode& n) {
+  return std::span<const CompiledSubscript>(e.subscripts).subspan(static_cast<size_t>(n.left),
+                                                                  static_cast<size_t>(n.right));
+}
+
+}  // namespace
+
+int Engine::evaluateBinary(const CompiledExpression& e, const ExpressionNode& n, Variant& out) {
+  if (evaluateNode(e, n.left, out)) return 1;
   // A plain variable or a number on the right is read where it lies.
-  const ExpressionNode& right = e.nodes[static_cast<size_t>(n.right)];
+  const ExpressionNode& right = e.node(n.right);
   if (right.kind == Kind::Variable) {
     const Variant* variable = variables.lookup(right.nameId, ScopeMode::Nearest);
     if (!variable) return reportError(ScriptError::UndeclaredVariable, right.column);
@@ -25,60 +34,97 @@ int Engine::evaluateBinary(const CompiledExpression& e, const ExpressionNode& n,
     return 0;
   }
   Variant value;
-  if (evaluateNode(e, n.right, t, value)) return 1;
+  if (evaluateNode(e, n.right, value)) return 1;
   applyBinaryInline(n.op, out, value);
   return 0;
 }
 
-int Engine::evaluateOther(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t,
-                          Variant& out) {
+int Engine::evaluateOther(const CompiledExpression& e, const ExpressionNode& n, Variant& out) {
   // The rarer nodes, apart so that the common ones run in a small function.
   switch (n.kind) {
     case Kind::Text:
       if (options.expandEnvStrings || options.expandVarStrings) {
-        int pos = n.pos;
-        return fetchOperand(t, pos, out);
+        expandLiteral(n.value.toText(), out);
+        return 0;
       }
       out.copyFrom(n.value);
       return 0;
     case Kind::Element:
-      return evaluateElement(e, n, t, out);
-    case Kind::Operand: {
-      int pos = n.pos;
-      return fetchOperand(t, pos, out);
-    }
+      return evaluateElement(e, n, out);
+    case Kind::Macro:
+      if (lookupMacro(*this, n.value.toText(), out) == 0) return 0;
+      return reportError(ScriptError::UnknownMacro, n.column);
     case Kind::Builtin:
-      return callCompiledBuiltin(e, n, t, out);
+      return callCompiledBuiltin(e, n, out);
     case Kind::Negate:
-      if (evaluateNode(e, n.left, t, out)) return 1;
+      if (evaluateNode(e, n.left, out)) return 1;
       negate(out);
       return 0;
     case Kind::Not:
-      if (evaluateNode(e, n.left, t, out)) return 1;
+      if (evaluateNode(e, n.left, out)) return 1;
       out.logicalNot();
       return 0;
     case Kind::And:
     case Kind::Or: {
-      if (evaluateNode(e, n.left, t, out)) return 1;
+      if (evaluateNode(e, n.left, out)) return 1;
       const bool isOr = n.kind == Kind::Or;
       if (out.isTrue() == isOr) {
         // Decided by the left operand: the right one is not run.
+        if (n.has(ExpressionNode::kDecidedFails)) return reportError(ScriptError::ErrorInExpression, n.column);
         out.setInt32(isOr ? 1 : 0);
         return 0;
       }
       Variant value;
-      if (evaluateNode(e, n.right, t, value)) return 1;
+      if (evaluateNode(e, n.right, value)) return 1;
       applyBinary(isOr ? kOr : kAnd, out, value);
       return 0;
     }
+    case Kind::Lendable:
+      if (const Variant* variable = variables.lookup(n.nameId, ScopeMode::Nearest)) {
+        out.copyFrom(*variable);
+        return 0;
+      }
+      return reportError(ScriptError::UndeclaredVariable, n.column);
+    case Kind::RefArgument: {
+      ReferenceArgument ref;
+      return resolveReference(e, n, ref);
+    }
+    case Kind::Fail:
+      return evaluateFail(e, n);
     default:
       break;
   }
   return reportError(ScriptError::ErrorInExpression, n.column);
 }
 
-int Engine::evaluateElement(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t,
-                            Variant& out) {
+int Engine::evaluateFail(const CompiledExpression& e, const ExpressionNode& n) {
+  for (int32_t i = 0; i < n.right; ++i) {
+    Variant dropped;
+    if (evaluateNode(e, e.arguments[static_cast<size_t>(n.left + i)], dropped)) return 1;
+  }
+  if (!n.has(ExpressionNode::kReports)) return 1;  // the last operand reported
+  if (n.has(ExpressionNode::kWithText)) return reportErrorWithText(n.error, n.value.toText());
+  return reportError(n.error, n.column);
+}
+
+int Engine::evaluateSubscripts(const CompiledExpression& e, std::span<const CompiledSubscript> list,
+                               SubscriptList& out) {
+  out.count = 0;
+  out.tooMany = false;
+  for (const CompiledSubscript& subscript : list) {
+    Variant value;
+    if (evaluateNode(e, subscript.root, value)) return 1;
+    const int32_t s = value.toInt32();
+    if (s < 0) return reportError(ScriptError::BadSubscript, subscript.column);
+    if (out.count < ArrayValue::kMaxDimensions)
+      out.values[static_cast<size_t>(out.count++)] = s;
+    else
+      out.tooMany = true;
+  }
+  return 0;
+}
+
+int Engine::evaluateElement(const CompiledExpression& e, const ExpressionNode& n, Variant& out) {
   // The variable is looked up before its subscripts run, and the element
   // only after all of them: a subscript may re-dimension the array.
   Variant* variable = variables.lookup(n.nameId, ScopeMode::Nearest);
@@ -87,85 +133,55 @@ int Engine::evaluateElement(const CompiledExpression& e, const ExpressionNode& n
     out.copyFrom(*variable);
     return reportError(ScriptError::SubscriptOnNonArray, n.bracketColumn);
   }
-  std::array<int32_t, ArrayValue::kMaxDimensions> values;
-  const auto count = static_cast<size_t>(n.right);
-  for (size_t i = 0; i < count; ++i) {
-    const CompiledSubscript& subscript = e.subscripts[static_cast<size_t>(n.left) + i];
-    Variant value;
-    if (evaluateNode(e, subscript.root, t, value)) return 1;
-    const int32_t s = value.toInt32();
-    if (s < 0) return reportError(ScriptError::BadSubscript, subscript.column);
-    values[i] = s;
-  }
-  ArrayValue* array = variable->asArray();
-  const Variant* element = array ? array->element(std::span<const int32_t>(values.data(), count)) : nullptr;
+  SubscriptList subscripts;
+  if (evaluateSubscripts(e, subscriptsOf(e, n), subscripts)) return 1;
+  if (n.has(ExpressionNode::kSubscriptError)) return reportError(ScriptError::BadSubscript, n.errorColumn);
+  const Variant* element = elementAt(*variable, subscripts);
   if (!element) return reportError(ScriptError::SubscriptOutOfRange, n.column);
   out.copyFrom(*element);
   return 0;
 }
 
-int Engine::callCompiledBuiltin(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t,
-                                Variant& out) {
-  const ArgumentListHold hold(*this);
-  VariantList& args = hold.list;
-  for (int32_t i = 0; i < n.right; ++i) {
-    Variant value;
-    if (evaluateNode(e, e.arguments[static_cast<size_t>(n.left + i)], t, value)) return 1;
-    args.append(std::move(value));
+int Engine::resolveReference(const CompiledExpression& e, const ExpressionNode& n, ReferenceArgument& ref) {
+  Variant* target = variables.lookup(n.nameId, ScopeMode::Nearest);
+  if (!target) return reportError(ScriptError::UndeclaredVariable, n.column);
+  ref = ReferenceArgument{target, {}, n.column, false};
+  if (target->isArray() && n.has(ExpressionNode::kBracket)) {
+    if (evaluateSubscripts(e, subscriptsOf(e, n), ref.subscripts)) return 1;
+    if (n.has(ExpressionNode::kSubscriptError)) return reportError(ScriptError::BadSubscript, n.errorColumn);
+    if (!elementAt(*target, ref.subscripts)) return reportError(ScriptError::SubscriptOutOfRange, n.column);
+    ref.element = true;
+    if (n.has(ExpressionNode::kElementNextBad))
+      return reportError(ScriptError::ExpectedVariableInCall, n.elementNextColumn);
+    return 0;
   }
-  const int status = invokeHandler(*n.builtin, args, out);
-  args.clear();
-  return status;
-}
-
-int Engine::callCompiledUser(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t,
-                             Variant& out) {
-  const UserFunction& function = userFunctions.at(n.nameId);
-  // Arguments run in the caller's scope: a single one into a value here,
-  // more onto the shared argument stack.
-  if (n.right == 1) {
-    Variant value;
-    if (evaluateNode(e, e.arguments[static_cast<size_t>(n.left)], t, value)) return 1;
-    variables.pushScope();
-    variables.bindLocal(function.params[0].nameId, std::move(value));
-  } else {
-    const size_t base = argumentStack_.size();
-    for (int32_t i = 0; i < n.right; ++i) {
-      Variant value;
-      if (evaluateNode(e, e.arguments[static_cast<size_t>(n.left + i)], t, value)) {
-        argumentStack_.resize(base);
-        return 1;
-      }
-      argumentStack_.push_back(std::move(value));
-    }
-    variables.pushScope();
-    for (size_t i = 0; i < function.params.size(); ++i)
-      variables.bindLocal(function.params[i].nameId, std::move(argumentStack_[base + i]));
-    argumentStack_.resize(base);
-  }
-  return runCalledBody(function, out);
-}
-
-const CompiledExpression* Engine::compiledAt(const TokenView& t, int pos) {
-  if (pos >= t.end || static_cast<size_t>(pos) >= t.list.size()) return nullptr;
-  const Token& first = t.list.at(pos);
-  if (!first.compileTried) {
-    first.compileTried = true;
-    std::optional<CompiledExpression> compiled;
-    if (compiling_) compiled = compileExpression(t, pos, userFunctions);
-    if (compiled) first.compiled = &compiledExpressions_.emplace_back(std::move(*compiled));
-  }
-  const CompiledExpression* e = first.compiled;
-  return e && e->viewEnd == t.end ? e : nullptr;
-}
-
-int Engine::evaluateCompiled(const TokenView& t, int& pos, Variant& out, bool& done) {
-  const CompiledExpression* e = compiledAt(t, pos);
-  done = e != nullptr;
-  if (!e) return 0;
-  if (evaluateNode(*e, e->root, t, out)) return 1;
-  pos = e->endPos;
+  if (n.has(ExpressionNode::kNextBad)) return reportError(ScriptError::ExpectedVariableInCall, n.nextColumn);
   return 0;
+}
+
+Variant* Engine::elementAt(Variant& variable, const SubscriptList& subscripts) {
+  ArrayValue* array = variable.asArray();
+  if (!array || subscripts.tooMany) return nullptr;
+  return array->element(
+      std::span<const int32_t>(subscripts.values.data(), static_cast<size_t>(subscripts.count)));
+}
+
+const Variant* Engine::elementInPlace(const CompiledExpression& e, const ExpressionNode& n) {
+  if (n.flags != ExpressionNode::kBracket) return nullptr;
+  Variant* variable = variables.lookup(n.nameId, ScopeMode::Nearest);
+  ArrayValue* array = variable ? variable->asArray() : nullptr;
+  if (!array || n.right > ArrayValue::kMaxDimensions) return nullptr;
+  std::array<int32_t, ArrayValue::kMaxDimensions> values;
+  const auto count = static_cast<size_t>(n.right);
+  for (size_t i = 0; i < count; ++i) {
+    const int32_t root = e.subscripts[static_cast<size_t>(n.left) + i].root;
+    const Variant* value = nodeValue(e.node(root));
+    if (!value) return nullptr;
+    const int32_t s = value->toInt32();
+    if (s < 0) return nullptr;
+    values[i] = s;
+  }
+  return array->element(std::span<const int32_t>(values.data(), count));
 }
 
 }  // namespace wexlar

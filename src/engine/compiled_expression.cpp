@@ -1,7 +1,8 @@
-// The expression compiler: the evaluator's shift-reduce parse, run once over
-// the tokens, building nodes where the evaluator would compute values.
+// The expression compiler: the language's shift-reduce parse, run once over
+// the tokens, building nodes where running the expression computes values.
 #include "engine/compiled_expression.h"
 
+#include <optional>
 #include <utility>
 
 #include "core/array_value.h"
@@ -14,245 +15,443 @@ namespace {
 using namespace expression;
 using Kind = ExpressionNode::Kind;
 
-// An operator waiting on the parse stack. For AND/OR, `skipStop` is where
-// the evaluator's skip of a decided right operand would stop.
+// An operator waiting on the parse stack. An AND/OR shifted after an operand
+// is decided by that operand when it runs: `leftIndex` is that operand's
+// place on the value stack, and `skipStop` where skipping the right operand
+// ends (`skipOk` false when the line ends inside brackets first).
 struct PendingOperator {
-  uint8_t code;
-  int32_t skipStop;
+  uint8_t code = kEnd;
+  bool decides = false;
+  bool skipOk = false;
+  int32_t skipStop = 0;
+  size_t leftIndex = 0;
 };
 
-class Compiler {
- public:
-  Compiler(const TokenView& t, CompiledExpression& out, const UserFunctionTable& functions)
-      : t_(t), out_(out), functions_(functions) {}
+// The number of operands operator `code` takes.
+size_t arity(uint8_t code) { return code == kNot || code == kNegate ? 1 : 2; }
 
-  // Parses the expression at `pos`; `pos` ends on the token that ended it.
-  bool expression(int& pos, int32_t& root) {
-    std::vector<int32_t> values;
-    std::vector<PendingOperator> operators{{kEnd, -1}};
-    bool afterOperand = false;
-    for (;;) {
-      const Token& token = t_[pos];
-      if (isOperand(token.kind)) {
-        int32_t node = 0;
-        if (!operand(pos, node)) return false;
-        values.push_back(node);
-        afterOperand = true;
-        continue;
-      }
-      const int tokenIndex = pos;
-      const uint8_t code = operatorCode(token, afterOperand);
-      if (code != kEnd) ++pos;
-      afterOperand = code == kClose;
+// Whether a token after the callee's name starts another call.
+bool callFollows(const TokenView& t, int from) {
+  for (int i = from; !t[i].is(TokenKind::EndOfLine); ++i)
+    if (t[i].is(TokenKind::Builtin) || t[i].is(TokenKind::FunctionName)) return true;
+  return false;
+}
 
-      bool shifted = false;
-      for (;;) {
-        const Action action = kActions[operators.back().code][code];
-        if (action == S) {
-          operators.push_back({code, -1});
-          shifted = true;
-          break;
-        }
-        if (action == R) {
-          if (!reduce(values, operators, tokenIndex)) return false;
-          continue;
-        }
-        if (action == C) {
-          while (operators.back().code != kOpen) {
-            if (operators.back().code == kEnd) return false;
-            if (!reduce(values, operators, tokenIndex)) return false;
-          }
-          operators.pop_back();
-          break;
-        }
-        if (action == A) {
-          if (values.size() != 1) return false;
-          root = values.back();
-          return true;
-        }
-        return false;  // a bracket error: the evaluator reports it
-      }
+}  // namespace
 
-      if (shifted && (code == kAnd || code == kOr)) {
-        // The evaluator decides AND/OR once the left operand is complete and
-        // may skip the right one; that skip must end where the parse ends it.
-        if (values.empty()) return false;
-        int stop = pos;
-        if (!skipRightOperand(t_, stop)) return false;
-        operators.back().skipStop = stop;
+int32_t ExpressionCompiler::add(ExpressionNode node) {
+  out_.nodes.push_back(std::move(node));
+  return static_cast<int32_t>(out_.nodes.size() - 1);
+}
+
+int32_t ExpressionCompiler::fail(std::span<const int32_t> operands, ScriptError error, int32_t column) {
+  ExpressionNode n;
+  n.kind = Kind::Fail;
+  n.flags = ExpressionNode::kReports | ExpressionNode::kAlwaysFails;
+  n.error = error;
+  n.column = column;
+  n.left = static_cast<int32_t>(out_.arguments.size());
+  n.right = static_cast<int32_t>(operands.size());
+  out_.arguments.insert(out_.arguments.end(), operands.begin(), operands.end());
+  return add(std::move(n));
+}
+
+int32_t ExpressionCompiler::failThrough(std::span<const int32_t> operands) {
+  const int32_t node = fail(operands, ScriptError::ErrorInExpression, 0);
+  out_.nodes[static_cast<size_t>(node)].flags = ExpressionNode::kAlwaysFails;
+  return node;
+}
+
+int32_t ExpressionCompiler::expression(const TokenView& t, int& pos) {
+  const int startColumn = t[pos].column;
+  std::vector<int32_t> values;
+  std::vector<PendingOperator> operators{PendingOperator{}};
+  bool afterOperand = false;  // an operand or `)` came last
+
+  // The parse broke at `pos`: the run fetches what was fetched so far, then
+  // fails with `error` (nothing: the last operand reports). Inside the
+  // right operand of an AND/OR, a run where the left operand decides never
+  // gets here: it skips to where the skip stops and goes on from there, so
+  // the parse does too. Returns the root when the expression ends here.
+  auto failure = [&](std::optional<ScriptError> error, int column) -> std::optional<int32_t> {
+    size_t decider = operators.size();
+    for (size_t i = operators.size(); i-- > 0;)
+      if (operators[i].decides) {
+        decider = i;
+        break;
       }
+    if (decider == operators.size()) {
+      return error ? fail(values, *error, column) : failThrough(values);
     }
-  }
-
- private:
-  int32_t add(ExpressionNode node) {
-    out_.nodes.push_back(std::move(node));
-    return static_cast<int32_t>(out_.nodes.size() - 1);
-  }
-
-  bool operand(int& pos, int32_t& node) {
-    const Token& token = t_[pos];
+    const PendingOperator pending = operators[decider];
+    const std::span<const int32_t> fetched(values.data() + pending.leftIndex + 1,
+                                           values.size() - pending.leftIndex - 1);
+    const int32_t right = error ? fail(fetched, *error, column) : failThrough(fetched);
     ExpressionNode n;
-    n.pos = pos;
-    n.column = token.column;
-    switch (token.kind) {
-      case TokenKind::Int32Literal:
-        n.value.setInt32(token.int32Value());
-        ++pos;
-        break;
-      case TokenKind::Int64Literal:
-        n.value.setInt64(token.int64Value());
-        ++pos;
-        break;
-      case TokenKind::DoubleLiteral:
-        n.value.setDouble(token.doubleValue());
-        ++pos;
-        break;
-      case TokenKind::StringLiteral:
-        n.kind = Kind::Text;
-        n.value.copyFrom(token.literal);
-        ++pos;
-        break;
-      case TokenKind::Variable:
-        n.nameId = token.nameId;
-        ++pos;
-        if (t_[pos].is(TokenKind::LeftBracket)) return element(pos, std::move(n), node);
-        n.kind = Kind::Variable;
-        break;
-      case TokenKind::Macro:
-        n.kind = Kind::Operand;
-        ++pos;
-        break;
-      case TokenKind::Builtin:
-      case TokenKind::FunctionName: {
-        if (!t_[pos + 1].is(TokenKind::LeftParen)) return false;
-        const int close = token.close;
-        if (close < 0 || close >= t_.end) return false;
-        n.kind = Kind::Operand;
-        call(pos, close, n);
-        pos = close + 1;
-        break;
-      }
-      default:
-        return false;
-    }
-    node = add(std::move(n));
-    return true;
-  }
+    n.kind = pending.code == kAnd ? Kind::And : Kind::Or;
+    n.left = values[pending.leftIndex];
+    n.right = right;
+    n.column = startColumn;
+    if (!pending.skipOk) n.flags = ExpressionNode::kDecidedFails | ExpressionNode::kAlwaysFails;
+    values.resize(pending.leftIndex + 1);
+    values.back() = add(std::move(n));
+    operators.resize(decider);
+    if (!pending.skipOk) return failThrough(values);
+    pos = pending.skipStop;
+    afterOperand = true;
+    return std::nullopt;
+  };
 
-  // `name[...]...` with `pos` on the first `[`.
-  bool element(int& pos, ExpressionNode n, int32_t& node) {
-    n.kind = Kind::Element;
-    n.bracketColumn = t_[pos].column;
-    std::vector<CompiledSubscript> subscripts;
-    while (t_[pos].is(TokenKind::LeftBracket)) {
-      ++pos;
-      CompiledSubscript subscript;
-      subscript.column = t_[pos].column;
-      if (!expression(pos, subscript.root)) return false;
-      if (!t_[pos].is(TokenKind::RightBracket)) return false;
-      ++pos;
-      subscripts.push_back(subscript);
-    }
-    if (subscripts.size() > static_cast<size_t>(ArrayValue::kMaxDimensions)) return false;
-    n.left = static_cast<int32_t>(out_.subscripts.size());
-    n.right = static_cast<int32_t>(subscripts.size());
-    out_.subscripts.insert(out_.subscripts.end(), subscripts.begin(), subscripts.end());
-    node = add(std::move(n));
-    return true;
-  }
+  // A reduction taking the top `count` values that takes the left operand
+  // of a pending AND/OR: only a malformed right operand does that (an
+  // operator in it lacks its own left operand). The tree then follows the
+  // run in which that AND/OR does not decide early; no skip is resumed for it.
+  auto forgetTakenDeciders = [&](size_t count) {
+    if (values.size() < count) return;
+    for (size_t i = 0; i + 1 < operators.size(); ++i)  // not the one reduced
+      if (operators[i].decides && operators[i].leftIndex >= values.size() - count) operators[i].decides = false;
+  };
 
-  bool reduce(std::vector<int32_t>& values, std::vector<PendingOperator>& operators, int tokenIndex) {
-    const PendingOperator pending = operators.back();
+  auto reduce = [&]() -> bool {
+    const uint8_t code = operators.back().code;
     ExpressionNode n;
-    if (pending.code == kNot || pending.code == kNegate) {
+    if (code == kNot || code == kNegate) {
       if (values.empty()) return false;
-      n.kind = pending.code == kNot ? Kind::Not : Kind::Negate;
+      n.kind = code == kNot ? Kind::Not : Kind::Negate;
       n.left = values.back();
+      n.flags = out_.node(n.left).flags & ExpressionNode::kAlwaysFails;
       values.back() = add(std::move(n));
       operators.pop_back();
       return true;
     }
     if (values.size() < 2) return false;
-    if (pending.code == kAnd || pending.code == kOr) {
-      if (pending.skipStop != tokenIndex) return false;
-      n.kind = pending.code == kAnd ? Kind::And : Kind::Or;
+    if (code == kAnd || code == kOr) {
+      n.kind = code == kAnd ? Kind::And : Kind::Or;
     } else {
       n.kind = Kind::Binary;
-      n.op = pending.code;
+      n.op = code;
     }
     n.right = values.back();
     values.pop_back();
     n.left = values.back();
+    n.flags = out_.node(n.left).flags & ExpressionNode::kAlwaysFails;
+    if (n.kind == Kind::Binary) n.flags |= out_.node(n.right).flags & ExpressionNode::kAlwaysFails;
     values.back() = add(std::move(n));
     operators.pop_back();
     return true;
+  };
+
+  for (;;) {
+    const Token& token = t[pos];
+    if (isOperand(token.kind)) {
+      const int32_t node = operand(t, pos);
+      values.push_back(node);
+      afterOperand = true;
+      if (out_.alwaysFails(node)) {
+        if (auto root = failure(std::nullopt, 0)) return *root;
+      }
+      continue;
+    }
+    const uint8_t code = operatorCode(token, afterOperand);
+    if (code != kEnd) ++pos;
+    afterOperand = code == kClose;
+
+    std::optional<std::pair<ScriptError, int>> broken;
+    bool shifted = false;
+    for (;;) {
+      const Action action = kActions[operators.back().code][code];
+      if (action == S) {
+        operators.push_back(PendingOperator{code});
+        shifted = true;
+        break;
+      }
+      if (action == R) {
+        forgetTakenDeciders(arity(operators.back().code));
+        if (!reduce()) broken = {ScriptError::ErrorInExpression, startColumn};
+        if (broken) break;
+        continue;
+      }
+      if (action == C) {
+        while (operators.back().code != kOpen) {
+          if (operators.back().code == kEnd) {
+            broken = {ScriptError::UnbalancedBrackets, startColumn};
+            break;
+          }
+          forgetTakenDeciders(arity(operators.back().code));
+          if (!reduce()) {
+            broken = {ScriptError::ErrorInExpression, startColumn};
+            break;
+          }
+        }
+        if (!broken) operators.pop_back();
+        break;
+      }
+      if (action == A) {
+        if (values.size() != 1) {
+          broken = {ScriptError::ErrorInExpression, startColumn};
+          break;
+        }
+        return values.back();
+      }
+      broken = {action == E7 ? ScriptError::MissingRightBracket : ScriptError::UnbalancedBrackets, startColumn};
+      break;
+    }
+    if (broken) {
+      if (auto root = failure(broken->first, broken->second)) return *root;
+      continue;
+    }
+
+    if (shifted && (code == kAnd || code == kOr) && !values.empty()) {
+      PendingOperator& pending = operators.back();
+      pending.decides = true;
+      pending.leftIndex = values.size() - 1;
+      int stop = pos;
+      pending.skipOk = skipRightOperand(t, stop);
+      pending.skipStop = stop;
+    }
+  }
+}
+
+int32_t ExpressionCompiler::operand(const TokenView& t, int& pos) {
+  const Token& token = t[pos];
+  ExpressionNode n;
+  n.column = token.column;
+  switch (token.kind) {
+    case TokenKind::Int32Literal:
+      n.value.setInt32(token.int32Value());
+      ++pos;
+      break;
+    case TokenKind::Int64Literal:
+      n.value.setInt64(token.int64Value());
+      ++pos;
+      break;
+    case TokenKind::DoubleLiteral:
+      n.value.setDouble(token.doubleValue());
+      ++pos;
+      break;
+    case TokenKind::StringLiteral:
+      n.kind = Kind::Text;
+      n.value.setString(token.text);
+      ++pos;
+      break;
+    case TokenKind::Variable:
+      n.nameId = context_.names.intern(token.text);
+      ++pos;
+      if (t[pos].is(TokenKind::LeftBracket)) return element(t, pos, std::move(n));
+      n.kind = Kind::Variable;
+      break;
+    case TokenKind::Macro:
+      n.kind = Kind::Macro;
+      n.value.setString(token.text);
+      ++pos;
+      break;
+    case TokenKind::Builtin:
+      return builtinCall(t, pos);
+    case TokenKind::FunctionName:
+      return userCall(t, pos);
+    default:
+      return fail({}, ScriptError::ErrorInExpression, token.column);
+  }
+  return add(std::move(n));
+}
+
+void ExpressionCompiler::subscripts(const TokenView& t, int& pos, std::vector<CompiledSubscript>& out,
+                                    int32_t& unclosedColumn) {
+  unclosedColumn = -1;
+  while (t[pos].is(TokenKind::LeftBracket)) {
+    ++pos;
+    CompiledSubscript subscript;
+    subscript.column = t[pos].column;
+    subscript.root = expression(t, pos);
+    out.push_back(subscript);
+    if (out_.alwaysFails(subscript.root)) return;
+    if (!t[pos].is(TokenKind::RightBracket)) {
+      unclosedColumn = t[pos - 1].column;
+      return;
+    }
+    ++pos;
+  }
+}
+
+// `name[...]...` with `pos` on the first `[`.
+int32_t ExpressionCompiler::element(const TokenView& t, int& pos, ExpressionNode n) {
+  n.kind = Kind::Element;
+  n.flags = ExpressionNode::kBracket;
+  n.bracketColumn = t[pos].column;
+  std::vector<CompiledSubscript> list;
+  int32_t unclosed = -1;
+  subscripts(t, pos, list, unclosed);
+  if (unclosed >= 0) {
+    n.flags |= ExpressionNode::kSubscriptError | ExpressionNode::kAlwaysFails;
+    n.errorColumn = unclosed;
+  }
+  if (!list.empty() && out_.alwaysFails(list.back().root)) n.flags |= ExpressionNode::kAlwaysFails;
+  n.left = static_cast<int32_t>(out_.subscripts.size());
+  n.right = static_cast<int32_t>(list.size());
+  out_.subscripts.insert(out_.subscripts.end(), list.begin(), list.end());
+  return add(std::move(n));
+}
+
+int ExpressionCompiler::callClose(const TokenView& t, int pos) {
+  // The bracket is matched over the whole line, as the line's calls nest.
+  const TokenView line{t.list};
+  int depth = 0;
+  for (int i = pos + 1;; ++i) {
+    const Token& token = line[i];
+    if (token.is(TokenKind::EndOfLine)) return -1;
+    if (token.is(TokenKind::LeftParen)) {
+      ++depth;
+    } else if (token.is(TokenKind::RightParen) && --depth == 0) {
+      return i < t.end ? i : -1;
+    }
+  }
+}
+
+int32_t ExpressionCompiler::callNode(ExpressionNode n, std::span<const int32_t> arguments) {
+  n.left = static_cast<int32_t>(out_.arguments.size());
+  n.right = static_cast<int32_t>(arguments.size());
+  out_.arguments.insert(out_.arguments.end(), arguments.begin(), arguments.end());
+  return add(std::move(n));
+}
+
+int32_t ExpressionCompiler::builtinCall(const TokenView& t, int& pos) {
+  const Token& name = t[pos];
+  const std::span<const BuiltinEntry> table = builtinTable();
+  const auto index = static_cast<size_t>(name.builtinIndex());
+  if (name.builtinIndex() < 0 || index >= table.size()) return fail({}, ScriptError::UnableToParseLine, name.column);
+  const BuiltinEntry& entry = table[index];
+  if (!t[pos + 1].is(TokenKind::LeftParen)) return fail({}, ScriptError::ErrorParsingCall, name.column);
+  const int close = callClose(t, pos);
+  if (close < 0) {
+    int last = pos + 1;
+    while (!t[last + 1].is(TokenKind::EndOfLine)) ++last;
+    return fail({}, ScriptError::ErrorParsingCall, t[last].column);
   }
 
-  // The arguments of the call whose name is at `pos`, closed at `close`,
-  // read as the call reads them: each through a view ending at the `)`,
-  // separated by commas. False when any of them is left to the tokens.
-  bool arguments(int pos, int close, std::vector<int32_t>& roots) {
-    const TokenView view{t_.list, close};
-    Compiler inner(view, out_, functions_);
-    int ap = pos + 2;
-    while (!view[ap].is(TokenKind::EndOfLine)) {
-      int32_t root = 0;
-      if (!inner.expression(ap, root)) return false;
-      roots.push_back(root);
-      if (view[ap].is(TokenKind::EndOfLine)) break;
-      if (!view[ap].is(TokenKind::Comma)) return false;
+  const TokenView view{t.list, close};
+  std::vector<int32_t> arguments;
+  bool lendable = false;
+  int ap = pos + 2;
+  while (!view[ap].is(TokenKind::EndOfLine)) {
+    // A bare variable given to a handler that only inspects it is lent
+    // when it holds an array, rather than deep-copied; only when no call
+    // follows it among the arguments, so nothing can change it meanwhile.
+    if (entry.inspectsOnly && view[ap].is(TokenKind::Variable) &&
+        (view[ap + 1].is(TokenKind::Comma) || view[ap + 1].is(TokenKind::EndOfLine)) &&
+        !callFollows(view, ap + 1)) {
+      ExpressionNode lent;
+      lent.kind = Kind::Lendable;
+      lent.nameId = context_.names.intern(view[ap].text);
+      lent.column = view[ap].column;
+      arguments.push_back(add(std::move(lent)));
+      lendable = true;
       ++ap;
+      if (view[ap].is(TokenKind::Comma)) ++ap;
+      continue;
     }
-    return true;
+    const int32_t root = expression(view, ap);
+    arguments.push_back(root);
+    if (out_.alwaysFails(root)) return failThrough(arguments);
+    if (view[ap].is(TokenKind::EndOfLine)) break;
+    if (view[ap].is(TokenKind::Comma)) ++ap;
   }
+  pos = close + 1;
 
-  // A call at `pos` compiled with its arguments, or left a token operand
-  // (for the statement parser's lending of arrays, ByRef parameters, and
-  // anything it reports as an error).
-  void call(int pos, int close, ExpressionNode& n) {
-    const Token& token = t_[pos];
-    std::vector<int32_t> roots;
-    if (token.is(TokenKind::Builtin)) {
-      const std::span<const BuiltinEntry> table = builtinTable();
-      const auto index = static_cast<size_t>(token.builtinIndex());
-      if (index >= table.size()) return;
-      const BuiltinEntry& entry = table[index];
-      if (!entry.handler || entry.inspectsOnly || !arguments(pos, close, roots)) return;
-      const auto count = static_cast<int>(roots.size());
-      if (count < entry.minArgs || count > entry.maxArgs) return;
-      n.kind = Kind::Builtin;
-      n.builtin = &entry;
+  const auto count = static_cast<int>(arguments.size());
+  if (count < entry.minArgs || count > entry.maxArgs)
+    return fail(arguments, ScriptError::WrongArgumentCount, name.column);
+  if (!entry.handler) {
+    const int32_t node = fail(arguments, ScriptError::NotAvailable, 0);
+    ExpressionNode& n = out_.nodes[static_cast<size_t>(node)];
+    n.flags |= ExpressionNode::kWithText;
+    n.value.setString(entry.name);
+    return node;
+  }
+  ExpressionNode n;
+  n.kind = Kind::Builtin;
+  n.column = name.column;
+  n.builtin = &entry;
+  if (lendable) n.flags = ExpressionNode::kHasLendable;
+  return callNode(std::move(n), arguments);
+}
+
+int32_t ExpressionCompiler::userCall(const TokenView& t, int& pos) {
+  const Token& name = t[pos];
+  const int32_t row = context_.functions.rowOfUpper(name.text);
+  if (row < 0) return fail({}, ScriptError::UnknownFunction, name.column);
+  const UserFunction& function = context_.functions.at(row);
+  if (!t[pos + 1].is(TokenKind::LeftParen)) return fail({}, ScriptError::ErrorParsingCall, name.column);
+  const int close = callClose(t, pos);
+  if (close < 0) return fail({}, ScriptError::ErrorParsingCall, name.column);
+
+  const TokenView args{t.list, close};
+  std::vector<int32_t> arguments;
+  bool hasRef = false;
+  int ap = pos + 2;
+  for (const UserParameter& param : function.params) {
+    const Token& start = args[ap];
+    if (start.is(TokenKind::EndOfLine)) return fail(arguments, ScriptError::WrongArgumentCount, name.column);
+    if (!param.byRef) {
+      const int32_t root = expression(args, ap);
+      arguments.push_back(root);
+      if (out_.alwaysFails(root)) return failThrough(arguments);
     } else {
-      const int32_t row = functions_.rowOfUpper(token.text);
-      if (row < 0) return;
-      const UserFunction& function = functions_.at(row);
-      for (const UserParameter& param : function.params)
-        if (param.byRef) return;
-      if (!arguments(pos, close, roots) || roots.size() != function.params.size()) return;
-      n.kind = Kind::UserCall;
-      n.nameId = row;
+      if (!start.is(TokenKind::Variable)) return fail(arguments, ScriptError::ExpectedVariableInCall, start.column);
+      const int32_t ref = refArgument(args, ap);
+      arguments.push_back(ref);
+      hasRef = true;
+      if (out_.alwaysFails(ref)) return failThrough(arguments);
     }
-    n.left = static_cast<int32_t>(out_.arguments.size());
-    n.right = static_cast<int32_t>(roots.size());
-    out_.arguments.insert(out_.arguments.end(), roots.begin(), roots.end());
+    if (args[ap].is(TokenKind::Comma)) ++ap;
   }
+  if (!args[ap].is(TokenKind::EndOfLine)) return fail(arguments, ScriptError::WrongArgumentCount, args[ap].column);
+  pos = close + 1;
 
-  const TokenView& t_;
-  CompiledExpression& out_;
-  const UserFunctionTable& functions_;
-};
+  ExpressionNode n;
+  n.kind = Kind::UserCall;
+  n.column = name.column;
+  n.nameId = row;
+  if (hasRef) n.flags = ExpressionNode::kHasRef;
+  return callNode(std::move(n), arguments);
+}
 
-}  // namespace
-
-std::optional<CompiledExpression> compileExpression(const TokenView& t, int pos,
-                                                    const UserFunctionTable& functions) {
-  CompiledExpression compiled;
-  compiled.viewEnd = t.end;
-  Compiler compiler(t, compiled, functions);
-  if (!compiler.expression(pos, compiled.root)) return std::nullopt;
-  compiled.endPos = pos;
-  return compiled;
+// A ByRef argument at `pos` (a variable): `pos` ends where the argument
+// ends when the run takes it as a whole variable or, with a subscript list
+// after it, as an element.
+int32_t ExpressionCompiler::refArgument(const TokenView& t, int& pos) {
+  const Token& start = t[pos];
+  ExpressionNode n;
+  n.kind = Kind::RefArgument;
+  n.nameId = context_.names.intern(start.text);
+  n.column = start.column;
+  ++pos;
+  auto argumentEnds = [](const Token& token) { return token.is(TokenKind::Comma) || token.is(TokenKind::EndOfLine); };
+  n.nextColumn = t[pos].column;
+  if (!argumentEnds(t[pos])) n.flags |= ExpressionNode::kNextBad;
+  if (t[pos].is(TokenKind::LeftBracket)) {
+    n.flags |= ExpressionNode::kBracket;
+    n.bracketColumn = t[pos].column;
+    std::vector<CompiledSubscript> list;
+    int32_t unclosed = -1;
+    subscripts(t, pos, list, unclosed);
+    if (unclosed >= 0) {
+      n.flags |= ExpressionNode::kSubscriptError;
+      n.errorColumn = unclosed;
+    }
+    n.left = static_cast<int32_t>(out_.subscripts.size());
+    n.right = static_cast<int32_t>(list.size());
+    out_.subscripts.insert(out_.subscripts.end(), list.begin(), list.end());
+    n.elementNextColumn = t[pos].column;
+    if (!argumentEnds(t[pos])) n.flags |= ExpressionNode::kElementNextBad;
+    // Taken whole, the `[` is what follows the name; taken as an element,
+    // the list must be sound and end the argument.
+    const bool elementFails = unclosed >= 0 || n.has(ExpressionNode::kElementNextBad) ||
+                              (!list.empty() && out_.alwaysFails(list.back().root));
+    if (elementFails) n.flags |= ExpressionNode::kAlwaysFails;
+  } else if (n.has(ExpressionNode::kNextBad)) {
+    n.flags |= ExpressionNode::kAlwaysFails;
+  }
+  return add(std::move(n));
 }
 
 }  // namespace wexlar

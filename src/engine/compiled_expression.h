@@ -1,52 +1,75 @@
 #pragma once
-// An expression turned once into a tree, so that running it again reads no
-// tokens: literals are ready values, variables carry their interned ids, and
-// every operator knows its operands. The tree is built by the same
-// precedence parse the token evaluator runs, so operands are fetched in the
-// same order, AND/OR skip the same right operands, and errors come from the
-// same places with the same columns. Calls and macros stay token operands:
-// the node records where they start and the engine fetches them as before.
+// The one compiled form of expressions. A line's expressions are turned once
+// into trees of nodes, kept in a pool per line: literals are ready values,
+// variables carry their interned ids, calls their table rows and argument
+// lists, and every operator knows its operands.
 //
-// An expression the compiler is unsure of (any syntax error, any shape it
-// does not know) is not compiled; the token evaluator then runs it and
-// reports whatever is wrong exactly as it always has.
+// The compiler runs the precedence (shift-reduce) parse the language
+// defines, so the tree fetches operands in token order and AND/OR skip their
+// right operand. A malformed expression still compiles: the compiler puts a
+// Fail node where the parse broke, which first runs the operands the parse
+// had already fetched and then reports the parse's error at its column. So a
+// faulty expression raises its error at the same point, after the same
+// calls, as it always did.
 #include <cstdint>
-#include <optional>
+#include <span>
 #include <vector>
 
+#include "core/name_table.h"
 #include "core/variant.h"
 #include "engine/builtin_table.h"
 #include "engine/token_view.h"
 #include "engine/user_functions.h"
+#include "res/script_errors.h"
 
 namespace wexlar {
 
 struct ExpressionNode {
   enum class Kind : uint8_t {
     Number,    // `value`
-    Text,      // a string literal: `value`, or fetched from the token at `pos` when it is expanded
+    Text,      // a string literal: `value` (expanded at run time when the options say so)
     Variable,  // the variable `nameId`, not subscripted
-    Element,   // `nameId[...]`: subscripts `first`..`first + count - 1` of the expression's list
-    Operand,   // a call or macro fetched from the token at `pos`
-    Builtin,   // a built-in call: `builtin`, arguments `first`..`first + count - 1` of the list
-    UserCall,  // a call of user function row `nameId` whose parameters are all by value; arguments as Builtin
+    Element,   // `nameId[...]`: subscripts `left`..`left + right - 1` of the pool's subscript list
+    Macro,     // `@name`: `value` holds the name as written
+    Builtin,   // a built-in call: `builtin`, arguments `left`..`left + right - 1` of the argument list
+    UserCall,  // a call of user function row `nameId`; arguments as Builtin (RefArgument nodes for ByRef)
     Binary,    // `left` `op` `right`
     Negate,    // -`left`
     Not,       // NOT `left`
     And,       // `left` AND `right`, the right one only when needed
     Or,        // `left` OR `right`, the right one only when needed
+    RefArgument,  // a ByRef argument: the variable `nameId`, subscripted as an Element when `[` follows
+    Lendable,  // a bare variable handed to a built-in that only inspects it: lent when it holds an array
+    Fail,      // runs the arguments `left`..`left + right - 1` (values dropped), then reports `error`
   };
+  // Flags.
+  static constexpr uint8_t kReports = 1;        // Fail: reports `error` (else the last argument did)
+  static constexpr uint8_t kWithText = 2;       // Fail: the error names `value`'s text, not a column
+  static constexpr uint8_t kAlwaysFails = 4;    // no run of this node completes
+  static constexpr uint8_t kDecidedFails = 8;   // And/Or: an early decision reports ErrorInExpression at `column`
+  static constexpr uint8_t kBracket = 16;       // Element, RefArgument: a subscript list follows the name
+  static constexpr uint8_t kSubscriptError = 32;  // Element, RefArgument: the last subscript is not closed
+  static constexpr uint8_t kNextBad = 64;       // RefArgument: neither `,` nor `)` after the plain name
+  static constexpr uint8_t kElementNextBad = 128;  // RefArgument: neither `,` nor `)` after the subscripts
+  static constexpr uint8_t kHasRef = kBracket;  // UserCall: some parameter is ByRef
+  static constexpr uint8_t kHasLendable = kBracket;  // Builtin: some argument is Lendable
 
   Kind kind = Kind::Number;
   uint8_t op = 0;
-  int32_t pos = 0;
-  int32_t column = 0;  // Variable, Element: the name's column; Element: see `bracketColumn`
-  int32_t bracketColumn = 0;
+  uint8_t flags = 0;
+  ScriptError error = ScriptError::ErrorInExpression;
+  int32_t column = 0;         // the name's or operand's column; Fail: the error's column
+  int32_t bracketColumn = 0;  // Element, RefArgument: the first `[`
+  int32_t errorColumn = 0;    // Element, RefArgument: where an unclosed subscript is reported
+  int32_t nextColumn = 0;     // RefArgument: the token after the name / after the subscripts
+  int32_t elementNextColumn = 0;
   int32_t nameId = -1;
   int32_t left = -1;   // child node, or the first subscript/argument
   int32_t right = -1;  // child node, or the number of subscripts/arguments
   const BuiltinEntry* builtin = nullptr;
   Variant value;
+
+  bool has(uint8_t flag) const { return (flags & flag) != 0; }
 };
 
 // One subscript of an Element: the root of its expression and the column of
@@ -56,20 +79,59 @@ struct CompiledSubscript {
   int32_t column = 0;
 };
 
+// The node pool of one line: every expression of the line (and, for If and
+// Select, of its branch lines) is a root in it.
 struct CompiledExpression {
   std::vector<ExpressionNode> nodes;
   std::vector<CompiledSubscript> subscripts;
-  std::vector<int32_t> arguments;  // roots of call arguments
-  int32_t root = 0;
-  int32_t endPos = 0;   // the token that ended the expression
-  int32_t viewEnd = 0;  // the view's end it was compiled through
+  std::vector<int32_t> arguments;  // roots of call arguments and of a Fail's operands
+
+  const ExpressionNode& node(int32_t index) const { return nodes[static_cast<size_t>(index)]; }
+  bool alwaysFails(int32_t index) const { return node(index).has(ExpressionNode::kAlwaysFails); }
 };
 
-// Compiles the expression starting at token `pos` of `t`; nothing when the
-// expression is malformed or has a shape the compiler leaves to the tokens.
-// Calls of the functions in `functions` whose parameters are all by value
-// are compiled with their arguments; other calls stay token operands.
-std::optional<CompiledExpression> compileExpression(const TokenView& t, int pos,
-                                                    const UserFunctionTable& functions);
+// What compiling needs of the engine: the name table variables are interned
+// in and the user functions (complete before any line runs).
+struct CompileContext {
+  NameTable& names;
+  const UserFunctionTable& functions;
+};
+
+// Compiles expressions of one line into `out`.
+class ExpressionCompiler {
+ public:
+  ExpressionCompiler(CompiledExpression& out, CompileContext context) : out_(out), context_(context) {}
+
+  // The expression at `pos` of `t`; `pos` ends on the token that ended it.
+  int32_t expression(const TokenView& t, int& pos);
+  // One operand at `pos` (a call statement's call); `pos` ends past it.
+  int32_t operand(const TokenView& t, int& pos);
+  // `[..][..]` from `pos` (on the first `[`) as the readers of subscripts
+  // take them: each subscript an expression closed by `]`. `unclosedColumn`
+  // is set (>= 0) when the last one is not closed; the list stops there, and
+  // after one that can only fail.
+  void subscripts(const TokenView& t, int& pos, std::vector<CompiledSubscript>& out, int32_t& unclosedColumn);
+  // A node that runs `operands` (dropping their values), then reports
+  // `error` at `column` (-1: no caret).
+  int32_t fail(std::span<const int32_t> operands, ScriptError error, int32_t column);
+  // A node that runs `operands` and completes only if they all do: the
+  // last of them reports.
+  int32_t failThrough(std::span<const int32_t> operands);
+
+  int32_t add(ExpressionNode node);
+
+ private:
+  int32_t element(const TokenView& t, int& pos, ExpressionNode n);
+  int32_t builtinCall(const TokenView& t, int& pos);
+  int32_t userCall(const TokenView& t, int& pos);
+  int32_t refArgument(const TokenView& t, int& pos);
+  int32_t callNode(ExpressionNode n, std::span<const int32_t> arguments);
+  // The `)` closing the call whose name is at `pos`, seen through `t`: -1
+  // when the view ends first.
+  static int callClose(const TokenView& t, int pos);
+
+  CompiledExpression& out_;
+  CompileContext context_;
+};
 
 }  // namespace wexlar

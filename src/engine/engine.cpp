@@ -25,10 +25,8 @@ void EngineHost::writeOutput(std::string_view text) {
 
 Engine::Engine(ScriptLines& scriptLines, ApplicationState& application, EngineHost* host)
     : lines(scriptLines), app(application), host_(host ? host : &defaultHost_),
-      tokens_(scriptLines, [this](TokenList& tokens) { prepareLine(tokens); }) {
+      tokens_(scriptLines) {
   blocks.reserve(64);
-  valueStack_.reserve(64);
-  operatorStack_.reserve(64);
 }
 
 Engine::~Engine() = default;

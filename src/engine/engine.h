@@ -6,9 +6,9 @@
 // waits for, and otherwise executes the next line. The loop is re-entered for
 // every user-function call and every waiting built-in.
 #include <array>
+#include <span>
 #include <climits>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -104,23 +104,9 @@ class Engine : public ErrorReporter {
   // starts as Int32 `defaultResult`, goes to `result`. Returns run()'s status.
   int waitFor(const WaitCondition& condition, Variant& result, int32_t defaultResult = 1);
 
-  // --- evaluation (used by statements, calls and built-ins) ---
-  int evaluate(const TokenView& t, int& pos, Variant& out);
-  int evaluateCondition(const TokenView& t, int& pos, bool& truth);
-  int callBuiltin(const TokenView& t, int& pos, Variant& result);
-  int callUserFunction(const TokenView& t, int& pos, Variant& result);
-  int readVariable(const TokenView& t, int& pos, Variant& result);
-  // Resolves `$a[..][..]` with pos on the first `[`; `target` becomes the element.
-  int parseSubscripts(const TokenView& t, int& pos, Variant*& target, int variableColumn);
-
   // Tokens of line `lineIndex` (kept for the whole run: lines never change),
   // or nullptr after reporting a lexer error.
   const TokenList* lineTokens(int lineIndex) { return tokens_.get(lineIndex, *this); }
-
-  // Whether lines and expressions are compiled when first run (the default),
-  // or always read from their tokens; set before the script runs. The two
-  // ways must behave alike, which is what tests compare.
-  void setCompiling(bool on) { compiling_ = on; }
 
   // Writes to standard output (ConsoleWrite, the /ErrorStdOut report).
   void writeOutput(std::string_view text) { host_->writeOutput(text); }
@@ -188,11 +174,11 @@ class Engine : public ErrorReporter {
     int count = 0;
     bool tooMany = false;
   };
-  struct RefArgument {
-    Variant* variable;
+  struct ReferenceArgument {
+    Variant* variable = nullptr;
     SubscriptList subscripts;
-    int column;
-    bool element;
+    int column = 0;
+    bool element = false;
   };
 
   // Pre-passes.
@@ -200,28 +186,50 @@ class Engine : public ErrorReporter {
   int buildFunctionTable();
   int checkFunctionNames();
 
-  // Lines prepared for the run loop (engine/line_compile.cpp,
-  // engine/line_execution.cpp); nullptr where lineTokens gives nullptr.
+  // Compiling lines (engine/line_compile.cpp): each line once, when first
+  // reached; nullptr where lineTokens gives nullptr.
   const CompiledLine* compiledLine(int lineIndex) {
     const auto slot = static_cast<size_t>(lineIndex);
     if (lineIndex > 0 && slot < compiledLines_.size() && compiledLines_[slot]) return compiledLines_[slot].get();
     return compileLine(lineIndex);
   }
   const CompiledLine* compileLine(int lineIndex);
-  void shapeLine(CompiledLine& line, int lineIndex);
-  bool shapeBlockIf(CompiledLine& line, int lineIndex);
-  bool shapeAssignElement(CompiledLine& line);
+  void compileStatement(CompiledLine& line, const TokenView& t, int pos, int lineIndex);
+  void compileAssignment(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos);
+  void compileKeyword(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos, int lineIndex);
+  void compileIf(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos, int lineIndex);
+  void compileFor(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos, int lineIndex);
+  void compileSelect(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos, int lineIndex);
+  void compileDeclare(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos);
+  const BlockLinks& blockLinks(int openLine);
+
+  // Running compiled lines: the common kinds (engine/line_execution.cpp,
+  // inlined through line_dispatch.h) and the rest (statements.cpp,
+  // variables.cpp).
   int executeLine(const CompiledLine& line, int& next);
+  int executeStatement(const CompiledLine& line, int& next);
   int assignLine(const CompiledLine& line);
   int assignElement(const CompiledLine& line);
+  int assignment(const CompiledLine& line);
+  bool appendInPlace(const CompiledLine& line, Variant* target);
+  int declare(const CompiledLine& line);
   int blockCondition(const CompiledLine& line, int& next);
   int lineIf(const CompiledLine& line, int& next);
-  int returnWith(const CompiledExpression& e, const TokenView& t);
+  int ifStatement(const CompiledLine& line, int& next);
+  int forStatement(const CompiledLine& line, int& next);
+  // Steps the innermost For loop at its Next line.
+  int stepFor(int& next);
+  int loopControl(const CompiledLine& line, int& next);
+  int selectStatement(const CompiledLine& line, int& next);
+  int returnWith(const CompiledExpression& e, int32_t root);
+  // Reports `error` when it is set; 0 when it is not.
+  int reportStatic(const StaticError& error);
+  int conditionTruth(const CompiledLine& line, bool& truth);
   // The value of a number, plain variable, or element subscripted by those,
   // where it lies; nullptr for any other node, or one that cannot be found
   // (the general evaluation then reports why).
   const Variant* leafValue(const CompiledExpression& e, int32_t index) {
-    const ExpressionNode& n = e.nodes[static_cast<size_t>(index)];
+    const ExpressionNode& n = e.node(index);
     switch (n.kind) {
       case ExpressionNode::Kind::Element: return elementInPlace(e, n);
       default: return nodeValue(n);
@@ -238,37 +246,12 @@ class Engine : public ErrorReporter {
   }
   // An element whose subscripts are numbers or plain variables, as it lies.
   const Variant* elementInPlace(const CompiledExpression& e, const ExpressionNode& n);
-  int conditionTruth(const CompiledLine& line, const TokenView& t, bool& truth);
 
-  // Statements.
-  int executeStatement(const TokenView& t, int pos, int& next);
-  int keywordStatement(const TokenView& t, int pos, int& next);
-  int ifStatement(const TokenView& t, int pos, int& next);
-  int whileStatement(const TokenView& t, int pos, int& next);
-  int forStatement(const TokenView& t, int pos, int& next);
-  int nextStatement(const TokenView& t, int pos, int& next);
-  // Steps the innermost For loop at its Next line.
-  int stepFor(int& next);
-  int loopControlStatement(const TokenView& t, int pos, int& next);
-  int selectStatement(const TokenView& t, int pos, int& next);
-  int assignStatement(const TokenView& t, int pos);
-  int declareStatement(const TokenView& t, int pos);
-  bool appendInPlace(const TokenView& t, int pos, Variant* target);
-  int requireEnd(const TokenView& t, int pos);
-  const BlockLinks& blockLinks(int openLine);
-
-  // Expressions and calls.
-  int fetchOperand(const TokenView& t, int& pos, Variant& out);
-  // The expression at `pos` through its compiled tree (compiled on first
-  // use); `done` is false when it has none and the tokens must be read.
-  int evaluateCompiled(const TokenView& t, int& pos, Variant& out, bool& done);
-  // The compiled form of the expression at `pos` through `t`, compiled on
-  // first use; nullptr when it has none.
-  const CompiledExpression* compiledAt(const TokenView& t, int pos);
-  // Works out node `index` of `e` into `out` (inline: every compiled
-  // expression starts here, and the common nodes need no call of their own).
-  int evaluateNode(const CompiledExpression& e, int32_t index, const TokenView& t, Variant& out) {
-    const ExpressionNode& n = e.nodes[static_cast<size_t>(index)];
+  // Expressions (engine/compiled_evaluation.cpp). Works out node `index` of
+  // `e` into `out` (inline: every expression starts here, and the common
+  // nodes need no call of their own).
+  int evaluateNode(const CompiledExpression& e, int32_t index, Variant& out) {
+    const ExpressionNode& n = e.node(index);
     switch (n.kind) {
       case ExpressionNode::Kind::Number:
         out.copyFrom(n.value);
@@ -280,18 +263,25 @@ class Engine : public ErrorReporter {
         }
         return reportError(ScriptError::UndeclaredVariable, n.column);
       case ExpressionNode::Kind::Binary:
-        return evaluateBinary(e, n, t, out);
+        return evaluateBinary(e, n, out);
       case ExpressionNode::Kind::UserCall:
-        return callCompiledUser(e, n, t, out);
+        return callCompiledUser(e, n, out);
       default:
-        return evaluateOther(e, n, t, out);
+        return evaluateOther(e, n, out);
     }
   }
-  int evaluateBinary(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
-  int evaluateOther(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
-  int evaluateElement(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
-  int callCompiledBuiltin(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
-  int callCompiledUser(const CompiledExpression& e, const ExpressionNode& n, const TokenView& t, Variant& out);
+  int evaluateBinary(const CompiledExpression& e, const ExpressionNode& n, Variant& out);
+  int evaluateOther(const CompiledExpression& e, const ExpressionNode& n, Variant& out);
+  int evaluateElement(const CompiledExpression& e, const ExpressionNode& n, Variant& out);
+  int evaluateFail(const CompiledExpression& e, const ExpressionNode& n);
+  // Subscripts run in order, each checked not to be negative.
+  int evaluateSubscripts(const CompiledExpression& e, std::span<const CompiledSubscript> list, SubscriptList& out);
+  // A ByRef argument: its variable and, for an element, its subscripts.
+  int resolveReference(const CompiledExpression& e, const ExpressionNode& n, ReferenceArgument& ref);
+  int callCompiledBuiltin(const CompiledExpression& e, const ExpressionNode& n, Variant& out);
+  int callCompiledUser(const CompiledExpression& e, const ExpressionNode& n, Variant& out);
+  int callWithReferences(const CompiledExpression& e, const ExpressionNode& n, const UserFunction& function,
+                         Variant& out);
   // The argument list of one nesting level of built-in calls (kept and
   // reused): holding it clears it and enters the level, left when the hold
   // goes.
@@ -306,20 +296,10 @@ class Engine : public ErrorReporter {
   VariantList& argumentListAt(int level);
   // The handler of `entry` on `args`, with the result preset to 1 and @error to 0.
   int invokeHandler(const BuiltinEntry& entry, VariantList& args, Variant& result);
-  bool reduceTop(size_t valueBase);
-  bool expandVariables(std::string_view text, std::string& out);
-  int collectSubscripts(const TokenView& t, int& pos, SubscriptList& subscripts);
   static Variant* elementAt(Variant& variable, const SubscriptList& subscripts);
-  static int matchingParen(const TokenView& t, int open);
-  // The `)` closing the call whose name is at `pos`, as prepared for the
-  // line, seen through `t`: -1 when the view ends before it.
-  static int callClose(const TokenView& t, int pos) {
-    const int close = t[pos].close;
-    return close < t.end ? close : -1;
-  }
-  // Annotates a freshly scanned line (see Token).
-  void prepareLine(TokenList& tokens);
-  static bool callFollows(const TokenView& t, int from);
+  // String literals expanded by the options (engine/string_expansion.cpp).
+  bool expandVariables(std::string_view text, std::string& out);
+  void expandLiteral(std::string_view literal, Variant& out);
 
   // Run loop.
   // A wait in progress: its condition and start tick.
@@ -358,9 +338,6 @@ class Engine : public ErrorReporter {
   LineTokens tokens_;
   PendingWait wait_;
   std::vector<std::unique_ptr<BlockLinks>> blockLinks_;
-  // Compiled expressions, pointed to from their first token (a deque never
-  // moves one while later ones are added).
-  std::deque<CompiledExpression> compiledExpressions_;
   std::vector<std::unique_ptr<CompiledLine>> compiledLines_;
   // One per running body (runBody): the caller's window-search state, once
   // the body has touched it.
@@ -376,12 +353,10 @@ class Engine : public ErrorReporter {
   // The height of the block stack when the running body started.
   size_t blockFloor_ = 0;
   size_t searchDepth_ = 0;
-  bool compiling_ = true;
-  // Evaluation stacks shared by nested evaluations, each above the height it found.
-  std::vector<Variant> valueStack_;
-  std::vector<uint8_t> operatorStack_;
+  // Arguments of user calls being made, shared by nested calls (each above
+  // the height it found).
   std::vector<Variant> argumentStack_;
-  std::vector<RefArgument> refArguments_;
+  std::vector<ReferenceArgument> referenceArguments_;
   std::vector<std::unique_ptr<VariantList>> argumentLists_;
   int builtinNesting_ = 0;
   uint32_t pumpCountdown_ = 0;

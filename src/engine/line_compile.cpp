@@ -1,7 +1,6 @@
-// Preparing a line for the run loop: the first time a line runs, its shape is
-// checked once and what running it needs is kept (see CompiledLine). Only
-// lines whose every part is well formed get a prepared kind, so the statement
-// parser still meets, and reports, every faulty line.
+// Compiling a line: the statement grammar read once, in the order running
+// the statement reads it, into a CompiledLine. Faults the grammar finds are
+// kept with the point they are reached at (see CompiledLine).
 #include "core/array_value.h"
 #include "engine/engine.h"
 #include "engine/expression_operators.h"
@@ -12,42 +11,66 @@ namespace {
 
 using Kind = CompiledLine::Kind;
 using NodeKind = ExpressionNode::Kind;
+using Branch = CompiledLine::Branch;
+using DeclareItem = CompiledLine::DeclareItem;
+
+constexpr size_t kMaxAppended = 16;
+
+StaticError errorAt(ScriptError error, int32_t column) { return StaticError{true, error, column}; }
+
+// Text after a statement's end, or nothing.
+StaticError endAt(const TokenView& t, int pos) {
+  if (t[pos].is(TokenKind::EndOfLine)) return {};
+  return errorAt(ScriptError::TextAfterStatement, t[pos].column);
+}
+
+bool isLeaf(const ExpressionNode& n) { return n.kind == NodeKind::Number || n.kind == NodeKind::Variable; }
 
 // `$name <op> operand` where the operand is a number, a plain variable or an
 // element subscripted by those: the operator can work on the variable
 // itself, as nothing on the right can run code, and the operand is found
 // (or found missing, and left to the general way to report) before any
 // change.
-bool updatesItself(const CompiledExpression& e, int32_t nameId) {
-  const ExpressionNode& root = e.nodes[static_cast<size_t>(e.root)];
-  if (root.kind != NodeKind::Binary) return false;
-  const ExpressionNode& left = e.nodes[static_cast<size_t>(root.left)];
-  const ExpressionNode& right = e.nodes[static_cast<size_t>(root.right)];
+bool updatesItself(const CompiledExpression& e, int32_t root, int32_t nameId) {
+  const ExpressionNode& n = e.node(root);
+  if (n.kind != NodeKind::Binary) return false;
+  const ExpressionNode& left = e.node(n.left);
+  const ExpressionNode& right = e.node(n.right);
   if (left.kind != NodeKind::Variable || left.nameId != nameId) return false;
-  if (right.kind == NodeKind::Number || right.kind == NodeKind::Variable) return true;
-  if (right.kind != NodeKind::Element) return false;
-  // An element whose subscripts are numbers or plain variables.
-  for (int32_t i = 0; i < right.right; ++i) {
-    const CompiledSubscript& subscript = e.subscripts[static_cast<size_t>(right.left + i)];
-    const NodeKind kind = e.nodes[static_cast<size_t>(subscript.root)].kind;
-    if (kind != NodeKind::Number && kind != NodeKind::Variable) return false;
-  }
+  if (isLeaf(right)) return true;
+  if (right.kind != NodeKind::Element || right.flags != ExpressionNode::kBracket) return false;
+  for (int32_t i = 0; i < right.right; ++i)
+    if (!isLeaf(e.node(e.subscripts[static_cast<size_t>(right.left + i)].root))) return false;
   return true;
+}
+
+// `$name & a & b ...` where every appended operand is a literal or a plain
+// variable: the operands, last first; empty for any other shape.
+std::vector<int32_t> appendedOperands(const CompiledExpression& e, int32_t root, int32_t nameId) {
+  std::vector<int32_t> appended;
+  int32_t at = root;
+  while (e.node(at).kind == NodeKind::Binary && e.node(at).op == expression::kConcat) {
+    const ExpressionNode& right = e.node(e.node(at).right);
+    if (!isLeaf(right) && right.kind != NodeKind::Text) return {};
+    if (appended.size() == kMaxAppended) return {};
+    appended.push_back(e.node(at).right);
+    at = e.node(at).left;
+  }
+  const ExpressionNode& first = e.node(at);
+  if (appended.empty() || first.kind != NodeKind::Variable || first.nameId != nameId) return {};
+  return appended;
 }
 
 // Keeps the operands of a condition `number-or-variable <comparison>
 // number-or-variable` in the line.
 void keepComparison(CompiledLine& line) {
-  const CompiledExpression& e = *line.expression;
-  const ExpressionNode& root = e.nodes[static_cast<size_t>(e.root)];
+  const CompiledExpression& e = line.code;
+  const ExpressionNode& root = e.node(line.value);
   if (root.kind != NodeKind::Binary || root.op > expression::kEqual) return;
-  const ExpressionNode& left = e.nodes[static_cast<size_t>(root.left)];
-  const ExpressionNode& right = e.nodes[static_cast<size_t>(root.right)];
-  auto isLeaf = [](const ExpressionNode& n) { return n.kind == NodeKind::Number || n.kind == NodeKind::Variable; };
-  if (!isLeaf(left) || !isLeaf(right)) return;
+  if (!isLeaf(e.node(root.left)) || !isLeaf(e.node(root.right))) return;
   line.compareOp = root.op;
-  line.compareLeft = &left;
-  line.compareRight = &right;
+  line.compareLeft = root.left;
+  line.compareRight = root.right;
 }
 
 }  // namespace
@@ -58,76 +81,82 @@ const CompiledLine* Engine::compileLine(int lineIndex) {
   const auto slot = static_cast<size_t>(lineIndex);
   if (slot >= compiledLines_.size()) compiledLines_.resize(std::max(slot, static_cast<size_t>(lines.lineCount())) + 2);
   auto line = std::make_unique<CompiledLine>();
-  line->tokens = tokens;
-  if (compiling_) shapeLine(*line, lineIndex);
+  compileStatement(*line, TokenView{*tokens}, 0, lineIndex);
   compiledLines_[slot] = std::move(line);
   return compiledLines_[slot].get();
 }
 
-void Engine::shapeLine(CompiledLine& line, int lineIndex) {
-  const TokenView t{*line.tokens};
-  // The compiled expression at `pos` when it ends on a token passing `ends`.
-  auto expressionAt = [&](int pos, auto ends) -> const CompiledExpression* {
-    const CompiledExpression* e = compiledAt(t, pos);
-    return e && ends(t[e->endPos]) ? e : nullptr;
-  };
-  auto atLineEnd = [](const Token& token) { return token.is(TokenKind::EndOfLine); };
-  auto atThen = [](const Token& token) { return token.isKeyword(Keyword::Then); };
+void Engine::compileStatement(CompiledLine& line, const TokenView& t, int pos, int lineIndex) {
+  const Token& first = t[pos];
+  ExpressionCompiler compiler(line.code, CompileContext{variables.names(), userFunctions});
+  switch (first.kind) {
+    case TokenKind::EndOfLine:
+      line.kind = Kind::Empty;
+      return;
+    case TokenKind::Variable:
+      compileAssignment(line, compiler, t, pos);
+      return;
+    case TokenKind::Builtin:
+    case TokenKind::FunctionName:
+      line.kind = Kind::Evaluate;
+      line.value = compiler.operand(t, pos);
+      line.error = endAt(t, pos);
+      return;
+    case TokenKind::Keyword:
+      compileKeyword(line, compiler, t, pos, lineIndex);
+      return;
+    default:
+      line.kind = Kind::Fail;
+      line.error = errorAt(ScriptError::UnableToParseLine, first.column);
+      return;
+  }
+}
 
-  const Token& first = t[0];
-  if (first.is(TokenKind::EndOfLine)) {
-    line.kind = Kind::Empty;
-    return;
-  }
-  if (first.is(TokenKind::Variable)) {
-    line.nameId = first.nameId;
-    line.column = first.column;
-    if (t[1].is(TokenKind::LeftBracket)) {
-      if (shapeAssignElement(line)) line.kind = Kind::AssignElement;
-      return;
-    }
-    if (!t[1].is(TokenKind::Equal)) return;
-    line.expression = expressionAt(2, atLineEnd);
-    if (!line.expression) return;
-    line.tryAppend = t[2].is(TokenKind::Variable) && t[3].is(TokenKind::Concat);
-    line.updateInPlace = updatesItself(*line.expression, line.nameId);
+void Engine::compileAssignment(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos) {
+  const Token& name = t[pos];
+  line.nameId = variables.names().intern(name.text);
+  line.column = name.column;
+  ++pos;
+  line.bracket = t[pos].is(TokenKind::LeftBracket);
+  line.bracketColumn = t[pos].column;
+  if (line.bracket) compiler.subscripts(t, pos, line.subscripts, line.unclosedColumn);
+  const bool subscriptsFail = line.unclosedColumn >= 0 ||
+                              (!line.subscripts.empty() && line.code.alwaysFails(line.subscripts.back().root));
+  line.equalsOk = t[pos].is(TokenKind::Equal);
+  line.equalsColumn = t[pos].column;
+  line.kind = Kind::Assignment;
+  if (!line.equalsOk || subscriptsFail) return;
+  ++pos;
+  line.value = compiler.expression(t, pos);
+  line.error = endAt(t, pos);
+  if (line.error.set) return;
+  if (!line.bracket) {
     line.kind = Kind::Assign;
-    return;
+    line.appended = appendedOperands(line.code, line.value, line.nameId);
+    line.updateInPlace = updatesItself(line.code, line.value, line.nameId);
+  } else if (line.subscripts.size() <= static_cast<size_t>(ArrayValue::kMaxDimensions)) {
+    line.kind = Kind::AssignElement;
   }
-  if (!first.is(TokenKind::Keyword)) return;
-  switch (first.keyword()) {
-    case Keyword::If: {
-      line.expression = expressionAt(1, atThen);
-      if (!line.expression) return;
-      line.thenPos = line.expression->endPos + 1;
-      if (!t[line.thenPos].is(TokenKind::EndOfLine)) {
-        line.kind = Kind::LineIf;
-        if (t[line.thenPos].isKeyword(Keyword::Return)) {
-          if (t[line.thenPos + 1].is(TokenKind::EndOfLine)) {
-            line.then = CompiledLine::Then::ReturnNothing;
-          } else if ((line.thenValue = expressionAt(line.thenPos + 1, atLineEnd))) {
-            line.then = CompiledLine::Then::Return;
-          }
-        }
-      }
-      else if (shapeBlockIf(line, lineIndex))
-        line.kind = Kind::BlockIf;
-      keepComparison(line);
-      return;
-    }
-    case Keyword::While:
-      line.expression = expressionAt(1, atLineEnd);
-      if (!line.expression) return;
-      line.endLine = blockLinks(lineIndex).matchLine;
-      line.falseLine = line.endLine + 1;
-      line.kind = Kind::While;
-      keepComparison(line);
-      return;
-    case Keyword::Wend:
-      if (t[1].is(TokenKind::EndOfLine)) line.kind = Kind::Wend;
-      return;
-    case Keyword::Next:
-      if (t[1].is(TokenKind::EndOfLine)) line.kind = Kind::Next;
+}
+
+void Engine::compileKeyword(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos,
+                            int lineIndex) {
+  // A statement that is its keyword alone: `kind`, or text after it.
+  auto alone = [&](Kind kind) {
+    line.error = endAt(t, pos + 1);
+    line.kind = line.error.set ? Kind::Fail : kind;
+  };
+  // `keyword expression` ending the line: `kind`, or the value is worked out
+  // and the text after it reported.
+  auto withValue = [&](Kind kind) {
+    int p = pos + 1;
+    line.value = compiler.expression(t, p);
+    line.error = endAt(t, p);
+    line.kind = line.error.set ? Kind::Evaluate : kind;
+  };
+  switch (t[pos].keyword()) {
+    case Keyword::If:
+      compileIf(line, compiler, t, pos, lineIndex);
       return;
     case Keyword::Else:
     case Keyword::ElseIf:
@@ -136,66 +165,261 @@ void Engine::shapeLine(CompiledLine& line, int lineIndex) {
       return;
     case Keyword::EndIf:
     case Keyword::EndSelect:
-      if (t[1].is(TokenKind::EndOfLine)) line.kind = Kind::BlockEnd;
+      alone(Kind::BlockEnd);
       return;
-    case Keyword::Return:
-      if (t[1].is(TokenKind::EndOfLine)) {
-        line.kind = Kind::ReturnNothing;
-        return;
+    case Keyword::While:
+      withValue(Kind::While);
+      if (line.kind != Kind::While) return;
+      line.endLine = blockLinks(lineIndex).matchLine;
+      line.falseLine = line.endLine + 1;
+      keepComparison(line);
+      return;
+    case Keyword::Wend:
+      alone(Kind::Wend);
+      return;
+    case Keyword::Do:
+      alone(Kind::Do);
+      if (line.kind == Kind::Do) line.endLine = blockLinks(lineIndex).matchLine;
+      return;
+    case Keyword::Until:
+      withValue(Kind::Until);
+      return;
+    case Keyword::For:
+      compileFor(line, compiler, t, pos, lineIndex);
+      return;
+    case Keyword::Next:
+      alone(Kind::Next);
+      return;
+    case Keyword::ExitLoop:
+    case Keyword::ContinueLoop:
+      line.exitLoop = t[pos].isKeyword(Keyword::ExitLoop);
+      if (t[pos + 1].is(TokenKind::EndOfLine))
+        line.kind = Kind::LoopControl;
+      else
+        withValue(Kind::LoopControl);
+      return;
+    case Keyword::Select:
+      compileSelect(line, compiler, t, pos, lineIndex);
+      return;
+    case Keyword::Dim:
+    case Keyword::ReDim:
+    case Keyword::Local:
+    case Keyword::Global:
+      compileDeclare(line, compiler, t, pos);
+      return;
+    case Keyword::Func:
+      if (const UserFunction* function = userFunctions.findUpper(t[pos + 1].text)) {
+        line.kind = Kind::Jump;
+        line.endLine = function->endLine + 1;
+      } else {
+        line.kind = Kind::Empty;
       }
-      line.expression = expressionAt(1, atLineEnd);
-      if (line.expression) line.kind = Kind::Return;
       return;
     case Keyword::EndFunc:
       line.kind = Kind::ReturnNothing;
       return;
+    case Keyword::Return:
+      if (t[pos + 1].is(TokenKind::EndOfLine))
+        line.kind = Kind::ReturnNothing;
+      else
+        withValue(Kind::Return);
+      return;
+    case Keyword::Exit: {
+      // The code is worked out before the script stops, so that a function
+      // called in it still runs; text after it is reported after that.
+      line.kind = Kind::Exit;
+      int p = pos + 1;
+      if (!t[p].is(TokenKind::EndOfLine)) line.value = compiler.expression(t, p);
+      line.error = endAt(t, p);
+      return;
+    }
     default:
+      line.kind = Kind::Fail;
+      line.error = errorAt(ScriptError::InvalidKeywordAtStart, -1);
       return;
   }
 }
 
-// A block If whose partners are at most one bare Else and its EndIf: where
-// each outcome goes never changes, so it is worked out here once.
-bool Engine::shapeBlockIf(CompiledLine& line, int lineIndex) {
+void Engine::compileIf(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos,
+                       int lineIndex) {
+  int p = pos + 1;
+  line.value = compiler.expression(t, p);
+  line.kind = Kind::If;
+  if (!t[p].isKeyword(Keyword::Then)) {
+    line.thenOk = false;
+    line.error = errorAt(ScriptError::IfWithoutThen, t[p].column);
+    return;
+  }
+  ++p;
+  if (!t[p].is(TokenKind::EndOfLine)) {
+    // Single-line form: the statement after Then runs when the condition holds.
+    line.then = std::make_unique<CompiledLine>();
+    compileStatement(*line.then, t, p, lineIndex);
+    line.kind = Kind::LineIf;
+    keepComparison(line);
+    return;
+  }
+
+  // The partner lines, read as the If reads them when it runs; the first
+  // fault ends the list.
   const BlockLinks& links = blockLinks(lineIndex);
-  int elseLine = 0;
+  bool elseSeen = false;
+  bool simple = true;  // only a bare Else and the EndIf
   for (int branchLine : links.branches) {
     const TokenList* tokens = lineTokens(branchLine);
-    if (!tokens) return false;
+    if (!tokens) return;
     const TokenView branch{*tokens};
+    Branch& step = line.branches.emplace_back();
+    step.line = branchLine;
     switch (branch[0].keyword()) {
       case Keyword::Else:
-        if (elseLine != 0 || !branch[1].is(TokenKind::EndOfLine)) return false;
-        elseLine = branchLine;
+        if (elseSeen) {
+          step.kind = Branch::Kind::Fail;
+          step.error = errorAt(ScriptError::TooManyElse, -1);
+          return;
+        }
+        elseSeen = true;
+        step.kind = Branch::Kind::Else;
+        step.error = endAt(branch, 1);
+        if (step.error.set) {
+          step.kind = Branch::Kind::Fail;
+          return;
+        }
         break;
-      case Keyword::EndIf:
+      case Keyword::ElseIf: {
+        simple = false;
+        if (elseSeen) {
+          step.kind = Branch::Kind::Fail;
+          step.error = errorAt(ScriptError::TooManyElse, -1);
+          return;
+        }
+        step.kind = Branch::Kind::ElseIf;
+        int bp = 1;
+        step.condition = compiler.expression(branch, bp);
+        if (!branch[bp].isKeyword(Keyword::Then)) step.error = errorAt(ScriptError::IfWithoutThen, branch[bp].column);
+        break;
+      }
+      default:  // EndIf
+        step.kind = Branch::Kind::End;
         line.endLine = branchLine;
         break;
-      default:
-        return false;
     }
   }
-  if (line.endLine == 0 || line.endLine != links.matchLine) return false;
+  if (!simple || line.endLine == 0 || line.endLine != links.matchLine) return;
+  line.kind = Kind::BlockIf;
   line.trueLine = lineIndex + 1;
-  line.falseLine = elseLine != 0 ? elseLine + 1 : line.endLine;
-  return true;
+  line.falseLine = line.endLine;
+  for (const Branch& step : line.branches)
+    if (step.kind == Branch::Kind::Else) line.falseLine = step.line + 1;
+  keepComparison(line);
 }
 
-// `$name[..]... = expression` with every subscript compiled and closed.
-bool Engine::shapeAssignElement(CompiledLine& line) {
-  const TokenView t{*line.tokens};
-  int pos = 1;
-  while (t[pos].is(TokenKind::LeftBracket)) {
-    ++pos;
-    const CompiledExpression* e = compiledAt(t, pos);
-    if (!e || !t[e->endPos].is(TokenKind::RightBracket)) return false;
-    line.subscripts.push_back({e, t[pos].column});
-    pos = e->endPos + 1;
+void Engine::compileFor(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos,
+                        int lineIndex) {
+  line.kind = Kind::For;
+  ++pos;
+  const Token& name = t[pos];
+  if (!name.is(TokenKind::Variable)) {
+    line.kind = Kind::Fail;
+    line.error = errorAt(ScriptError::BadForStatement, name.column);
+    return;
   }
-  if (line.subscripts.size() > static_cast<size_t>(ArrayValue::kMaxDimensions)) return false;
-  if (!t[pos].is(TokenKind::Equal)) return false;
-  line.expression = compiledAt(t, pos + 1);
-  return line.expression && t[line.expression->endPos].is(TokenKind::EndOfLine);
+  line.nameId = variables.names().intern(name.text);
+  line.column = name.column;
+  line.endLine = blockLinks(lineIndex).matchLine;
+  ++pos;
+  auto stopAfter = [&](uint8_t stage, const Token& at) {
+    line.errorStage = stage;
+    line.error = errorAt(ScriptError::BadForStatement, at.column);
+  };
+  if (!t[pos].is(TokenKind::Equal)) return stopAfter(1, t[pos]);
+  ++pos;
+  line.value = compiler.expression(t, pos);
+  if (!t[pos].isKeyword(Keyword::To)) return stopAfter(2, t[pos]);
+  ++pos;
+  line.bound = compiler.expression(t, pos);
+  if (t[pos].isKeyword(Keyword::Step)) {
+    ++pos;
+    line.step = compiler.expression(t, pos);
+  }
+  line.error = endAt(t, pos);
+  if (line.error.set) line.errorStage = 3;
+}
+
+void Engine::compileSelect(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos,
+                           int lineIndex) {
+  line.error = endAt(t, pos + 1);
+  if (line.error.set) {
+    line.kind = Kind::Fail;
+    return;
+  }
+  line.kind = Kind::Select;
+  const BlockLinks& links = blockLinks(lineIndex);
+  for (int caseLine : links.branches) {
+    const TokenList* tokens = lineTokens(caseLine);
+    if (!tokens) return;
+    const TokenView branch{*tokens};
+    Branch& step = line.branches.emplace_back();
+    step.line = caseLine;
+    int p = 1;
+    if (branch[p].isKeyword(Keyword::Else)) {
+      step.kind = Branch::Kind::CaseElse;
+      ++p;
+    } else {
+      step.kind = Branch::Kind::Case;
+      step.condition = compiler.expression(branch, p);
+    }
+    step.error = endAt(branch, p);
+  }
+  line.selectFails = links.branches.empty() || links.matchLine == 0;
+  line.endLine = links.matchLine;
+}
+
+void Engine::compileDeclare(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos) {
+  const Keyword keyword = t[pos].keyword();
+  line.kind = Kind::Declare;
+  line.redim = keyword == Keyword::ReDim;
+  line.declareMode = static_cast<uint8_t>(keyword == Keyword::Local    ? ScopeMode::Local
+                                          : keyword == Keyword::Global ? ScopeMode::Global
+                                                                       : ScopeMode::Nearest);
+  ++pos;
+  for (;;) {
+    DeclareItem& item = line.items.emplace_back();
+    const Token& token = t[pos];
+    if (!token.is(TokenKind::Variable)) {
+      item.kind = DeclareItem::Kind::Fail;
+      item.error = errorAt(ScriptError::NoVariableToDeclare, t[pos - 1].column);
+      return;
+    }
+    item.nameId = variables.names().intern(token.text);
+    item.column = token.column;
+    ++pos;
+    if (t[pos].is(TokenKind::LeftBracket)) {
+      item.kind = DeclareItem::Kind::Sized;
+      while (t[pos].is(TokenKind::LeftBracket)) {
+        ++pos;
+        DeclareItem::Size& size = item.sizes.emplace_back();
+        size.column = t[pos].column;
+        size.root = compiler.expression(t, pos);
+        size.closed = t[pos].is(TokenKind::RightBracket);
+        size.tooMany = item.sizes.size() > static_cast<size_t>(ArrayValue::kMaxDimensions);
+        // Each of these ends the statement when reached.
+        if (!size.closed || size.tooMany || line.code.alwaysFails(size.root)) return;
+        ++pos;
+      }
+    } else if (t[pos].is(TokenKind::Equal)) {
+      item.kind = DeclareItem::Kind::Valued;
+      ++pos;
+      item.value = compiler.expression(t, pos);
+      if (line.code.alwaysFails(item.value)) return;
+    }
+    if (t[pos].is(TokenKind::EndOfLine)) return;
+    if (!t[pos].is(TokenKind::Comma)) {
+      item.error = errorAt(ScriptError::BadSubscript, t[pos].column);
+      return;
+    }
+    ++pos;
+  }
 }
 
 }  // namespace wexlar

@@ -1,13 +1,13 @@
 #pragma once
-// The run loop's dispatch of a prepared line, inlined into the loop: the
+// The run loop's dispatch of a compiled line, inlined into the loop: the
 // lines that only jump, and a Return, then cost no call of their own.
 #include "engine/engine.h"
 
 namespace wexlar {
 
-[[gnu::always_inline]] inline int Engine::returnWith(const CompiledExpression& e, const TokenView& t) {
+[[gnu::always_inline]] inline int Engine::returnWith(const CompiledExpression& e, int32_t root) {
   Variant value;
-  if (evaluateNode(e, e.root, t, value)) return 1;
+  if (evaluateNode(e, root, value)) return 1;
   *returnSlot_ = std::move(value);
   returnFlag = true;
   return 0;
@@ -41,12 +41,12 @@ namespace wexlar {
       if (inBlock()) blocks.pop_back();
       return 0;
     case CompiledLine::Kind::Return:
-      return returnWith(*line.expression, TokenView{*line.tokens});
+      return returnWith(line.code, line.value);
     case CompiledLine::Kind::ReturnNothing:
       returnFlag = true;
       return 0;
     default:
-      return executeStatement(TokenView{*line.tokens}, 0, next);
+      return executeStatement(line, next);
   }
 }
 

@@ -1,5 +1,6 @@
-// Running a prepared line: each kind does what its statement does in the
-// statement parser, in the same order, without reading the tokens again.
+// Running the common compiled lines: assignments, If and While. Each does
+// what its statement does, in the same order, with shortcuts for operands
+// that can be read where they lie.
 #include <array>
 
 #include "engine/engine.h"
@@ -39,37 +40,19 @@ using namespace expression;
 
 }  // namespace
 
-const Variant* Engine::elementInPlace(const CompiledExpression& e, const ExpressionNode& n) {
-  Variant* variable = variables.lookup(n.nameId, ScopeMode::Nearest);
-  ArrayValue* array = variable ? variable->asArray() : nullptr;
-  if (!array) return nullptr;
-  std::array<int32_t, ArrayValue::kMaxDimensions> values;
-  const auto count = static_cast<size_t>(n.right);
-  for (size_t i = 0; i < count; ++i) {
-    const int32_t root = e.subscripts[static_cast<size_t>(n.left) + i].root;
-    const Variant* value = nodeValue(e.nodes[static_cast<size_t>(root)]);
-    if (!value) return nullptr;
-    const int32_t s = value->toInt32();
-    if (s < 0) return nullptr;
-    values[i] = s;
-  }
-  return array->element(std::span<const int32_t>(values.data(), count));
-}
-
-[[gnu::always_inline]] inline int Engine::conditionTruth(const CompiledLine& line, const TokenView& t,
-                                                         bool& truth) {
-  if (line.compareLeft) {
+[[gnu::always_inline]] inline int Engine::conditionTruth(const CompiledLine& line, bool& truth) {
+  const CompiledExpression& e = line.code;
+  if (line.compareLeft >= 0) {
     // Both operands read where they lie; a missing variable is left to the
     // general way below, which reports it.
-    const Variant* right = nodeValue(*line.compareRight);
-    const Variant* left = right ? nodeValue(*line.compareLeft) : nullptr;
+    const Variant* right = nodeValue(e.node(line.compareRight));
+    const Variant* left = right ? nodeValue(e.node(line.compareLeft)) : nullptr;
     if (left) {
       truth = comparisonTruth(line.compareOp, *left, *right);
       return 0;
     }
   }
-  const CompiledExpression& e = *line.expression;
-  const ExpressionNode& root = e.nodes[static_cast<size_t>(e.root)];
+  const ExpressionNode& root = e.node(line.value);
   if (root.kind == NodeKind::Binary && root.op <= kEqual) {
     // A comparison: its operands are read where they lie when neither can
     // run code; otherwise the left one is copied before the right one runs.
@@ -77,11 +60,11 @@ const Variant* Engine::elementInPlace(const CompiledExpression& e, const Express
     const Variant* left = right ? leafValue(e, root.left) : nullptr;
     Variant leftValue, rightValue;
     if (!left) {
-      if (evaluateNode(e, root.left, t, leftValue)) return 1;
+      if (evaluateNode(e, root.left, leftValue)) return 1;
       left = &leftValue;
       right = leafValue(e, root.right);
       if (!right) {
-        if (evaluateNode(e, root.right, t, rightValue)) return 1;
+        if (evaluateNode(e, root.right, rightValue)) return 1;
         right = &rightValue;
       }
     }
@@ -89,30 +72,29 @@ const Variant* Engine::elementInPlace(const CompiledExpression& e, const Express
     return 0;
   }
   Variant value;
-  if (evaluateNode(e, e.root, t, value)) return 1;
+  if (evaluateNode(e, line.value, value)) return 1;
   truth = value.isTrue();
   return 0;
 }
 
 int Engine::assignLine(const CompiledLine& line) {
-  const TokenView t{*line.tokens};
   Variant* variable = variables.lookup(line.nameId, ScopeMode::Nearest);
   if (!variable) {
     if (options.mustDeclareVars) return reportError(ScriptError::UndeclaredVariable, line.column);
     // The variable exists before the right-hand side runs.
     variable = variables.declare(line.nameId, Variant(std::string_view()), ScopeMode::Nearest);
   }
-  if (line.tryAppend && appendInPlace(t, 2, variable)) return 0;
+  if (!line.appended.empty() && appendInPlace(line, variable)) return 0;
   if (line.updateInPlace) {
-    const CompiledExpression& e = *line.expression;
-    const ExpressionNode& root = e.nodes[static_cast<size_t>(e.root)];
+    const CompiledExpression& e = line.code;
+    const ExpressionNode& root = e.node(line.value);
     if (const Variant* right = leafValue(e, root.right)) {
       applyBinary(root.op, *variable, *right);
       return 0;
     }
   }
   Variant value;
-  if (evaluateNode(*line.expression, line.expression->root, t, value)) return 1;
+  if (evaluateNode(line.code, line.value, value)) return 1;
   *variable = std::move(value);
   return 0;
 }
@@ -121,7 +103,7 @@ int Engine::assignLine(const CompiledLine& line) {
 // a block entered gets its frame.
 int Engine::blockCondition(const CompiledLine& line, int& next) {
   bool truth = false;
-  if (conditionTruth(line, TokenView{*line.tokens}, truth)) return 1;
+  if (conditionTruth(line, truth)) return 1;
   if (line.kind == Kind::BlockIf) {
     BlockFrame& frame = blocks.emplace_back();
     frame.kind = BlockKind::If;
@@ -140,39 +122,28 @@ int Engine::blockCondition(const CompiledLine& line, int& next) {
 }
 
 int Engine::lineIf(const CompiledLine& line, int& next) {
-  const TokenView t{*line.tokens};
   bool truth = false;
-  if (conditionTruth(line, t, truth)) return 1;
-  if (!truth) return 0;
-  switch (line.then) {
-    case CompiledLine::Then::Return:
-      return returnWith(*line.thenValue, t);
-    case CompiledLine::Then::ReturnNothing:
-      returnFlag = true;
-      return 0;
-    default:
-      return executeStatement(t, line.thenPos, next);
-  }
+  if (conditionTruth(line, truth)) return 1;
+  return truth ? executeLine(*line.then, next) : 0;
 }
 
 // `$name[..]... = expression`: the variable is found, its subscripts run and
 // are checked, then the value; the element is located again afterwards, as
 // the value may have re-dimensioned or replaced the array.
 int Engine::assignElement(const CompiledLine& line) {
-  const TokenView t{*line.tokens};
+  const CompiledExpression& e = line.code;
   Variant* variable = variables.lookup(line.nameId, ScopeMode::Nearest);
   if (!variable) {
     if (options.mustDeclareVars) return reportError(ScriptError::UndeclaredVariable, line.column);
     return reportError(ScriptError::ArrayNotDimensioned, line.column);
   }
-  if (!variable->isArray()) return reportError(ScriptError::ExpectedEquals, t[1].column);
+  if (!variable->isArray()) return reportError(ScriptError::ExpectedEquals, line.bracketColumn);
   SubscriptList subscripts;
-  for (const CompiledLine::Subscript& subscript : line.subscripts) {
-    const CompiledExpression& e = *subscript.expression;
-    const Variant* leaf = nodeValue(e.nodes[static_cast<size_t>(e.root)]);
+  for (const CompiledSubscript& subscript : line.subscripts) {
+    const Variant* leaf = nodeValue(e.node(subscript.root));
     Variant value;
     if (!leaf) {
-      if (evaluateNode(e, e.root, t, value)) return 1;
+      if (evaluateNode(e, subscript.root, value)) return 1;
       leaf = &value;
     }
     const int32_t s = leaf->toInt32();
@@ -181,7 +152,7 @@ int Engine::assignElement(const CompiledLine& line) {
   }
   if (!elementAt(*variable, subscripts)) return reportError(ScriptError::SubscriptOutOfRange, line.column);
   Variant value;
-  if (evaluateNode(*line.expression, line.expression->root, t, value)) return 1;
+  if (evaluateNode(e, line.value, value)) return 1;
   Variant* target = elementAt(*variable, subscripts);
   if (!target) return reportError(ScriptError::SubscriptOutOfRange, line.column);
   *target = std::move(value);

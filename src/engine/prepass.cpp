@@ -155,10 +155,10 @@ int Engine::buildFunctionTable() {
       if (token.isKeyword(Keyword::ByRef)) {
         ++i;
         if (!tokens->at(i).is(TokenKind::Variable)) return reportError(ScriptError::BadFuncStatement, -1);
-        function.params.push_back(UserParameter{tokens->at(i).text, true, tokens->at(i).nameId});
+        function.params.push_back(UserParameter{tokens->at(i).text, true, variables.names().intern(tokens->at(i).text)});
         ++i;
       } else if (token.is(TokenKind::Variable)) {
-        function.params.push_back(UserParameter{token.text, false, token.nameId});
+        function.params.push_back(UserParameter{token.text, false, variables.names().intern(token.text)});
         ++i;
       } else if (token.is(TokenKind::Comma)) {
         ++i;

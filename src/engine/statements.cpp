@@ -1,7 +1,9 @@
-// The statement dispatcher and every control-flow statement.
+// The compiled lines other than the common ones (see line_dispatch.h):
+// control flow, call statements, and lines the grammar found a fault in.
 #include <climits>
 
 #include "engine/engine.h"
+#include "engine/line_dispatch.h"
 
 namespace wexlar {
 
@@ -36,179 +38,103 @@ bool nextStep(Variant& variable, const Variant& endValue, const Variant& step) {
 
 }  // namespace
 
-int Engine::requireEnd(const TokenView& t, int pos) {
-  if (!t[pos].is(TokenKind::EndOfLine)) return reportError(ScriptError::TextAfterStatement, t[pos].column);
-  return 0;
-}
-
-int Engine::executeStatement(const TokenView& t, int pos, int& next) {
-  const Token& first = t[pos];
-  switch (first.kind) {
-    case TokenKind::Keyword:
-      return keywordStatement(t, pos, next);
-    case TokenKind::Variable:
-      return assignStatement(t, pos);
-    case TokenKind::Builtin: {
+int Engine::executeStatement(const CompiledLine& line, int& next) {
+  switch (line.kind) {
+    case CompiledLine::Kind::Fail:
+      return reportError(line.error.error, line.error.column);
+    case CompiledLine::Kind::Evaluate: {
       Variant discarded;
-      if (callBuiltin(t, pos, discarded)) return 1;
-      return requireEnd(t, pos);
+      if (evaluateNode(line.code, line.value, discarded)) return 1;
+      return reportStatic(line.error);
     }
-    case TokenKind::FunctionName: {
-      Variant discarded;
-      if (callUserFunction(t, pos, discarded)) return 1;
-      return requireEnd(t, pos);
-    }
-    case TokenKind::EndOfLine:
-      return 0;
-    default:
-      return reportError(ScriptError::UnableToParseLine, first.column);
-  }
-}
-
-int Engine::keywordStatement(const TokenView& t, int pos, int& next) {
-  switch (t[pos].keyword()) {
-    case Keyword::If:
-      return ifStatement(t, pos, next);
-    case Keyword::Else:
-    case Keyword::ElseIf:
-    case Keyword::Case:
-      // The end of the branch that ran: on to the closing line.
-      if (inBlock()) next = blocks.back().endLine;
-      return 0;
-    case Keyword::EndIf:
-    case Keyword::EndSelect:
-      if (requireEnd(t, pos + 1)) return 1;
-      if (inBlock()) blocks.pop_back();
-      return 0;
-    case Keyword::While:
-      return whileStatement(t, pos, next);
-    case Keyword::Wend:
-      if (requireEnd(t, pos + 1)) return 1;
-      if (inBlock()) {
-        next = blocks.back().startLine;
-        blocks.pop_back();
-      }
-      return 0;
-    case Keyword::Do: {
-      if (requireEnd(t, pos + 1)) return 1;
+    case CompiledLine::Kind::Assignment:
+      return assignment(line);
+    case CompiledLine::Kind::If:
+      return ifStatement(line, next);
+    case CompiledLine::Kind::Do: {
       BlockFrame& frame = blocks.emplace_back();
       frame.kind = BlockKind::Do;
       frame.startLine = currentLine;
-      frame.endLine = blockLinks(currentLine).matchLine;
+      frame.endLine = line.endLine;
       return 0;
     }
-    case Keyword::Until: {
-      ++pos;
-      bool truth = false;
-      if (evaluateCondition(t, pos, truth) || requireEnd(t, pos)) return 1;
-      if (truth) {
+    case CompiledLine::Kind::Until: {
+      Variant value;
+      if (evaluateNode(line.code, line.value, value)) return 1;
+      if (value.isTrue()) {
         if (inBlock()) blocks.pop_back();
       } else if (inBlock()) {
         next = blocks.back().startLine + 1;
       }
       return 0;
     }
-    case Keyword::For:
-      return forStatement(t, pos, next);
-    case Keyword::Next:
-      return nextStatement(t, pos, next);
-    case Keyword::ExitLoop:
-    case Keyword::ContinueLoop:
-      return loopControlStatement(t, pos, next);
-    case Keyword::Select:
-      return selectStatement(t, pos, next);
-    case Keyword::Dim:
-    case Keyword::ReDim:
-    case Keyword::Local:
-    case Keyword::Global:
-      return declareStatement(t, pos);
-    case Keyword::Func: {
-      const UserFunction* function = userFunctions.findUpper(t[pos + 1].text);
-      if (function) next = function->endLine + 1;
+    case CompiledLine::Kind::For:
+      return forStatement(line, next);
+    case CompiledLine::Kind::LoopControl:
+      return loopControl(line, next);
+    case CompiledLine::Kind::Select:
+      return selectStatement(line, next);
+    case CompiledLine::Kind::Declare:
+      return declare(line);
+    case CompiledLine::Kind::Jump:
+      next = line.endLine;
       return 0;
-    }
-    case Keyword::EndFunc:
-      returnFlag = true;
-      return 0;
-    case Keyword::Return: {
-      ++pos;
-      if (!t[pos].is(TokenKind::EndOfLine)) {
-        Variant value;
-        if (evaluate(t, pos, value) || requireEnd(t, pos)) return 1;
-        *returnSlot_ = std::move(value);
-      }
-      returnFlag = true;
-      return 0;
-    }
-    case Keyword::Exit: {
-      ++pos;
-      // The code is evaluated before the script stops, so that a function
+    case CompiledLine::Kind::Exit: {
+      // The code is worked out before the script stops, so that a function
       // called in it still runs.
       int32_t code = app.exitCode;
-      if (!t[pos].is(TokenKind::EndOfLine)) {
+      if (line.value >= 0) {
         Variant value;
-        if (evaluate(t, pos, value)) return 1;
+        if (evaluateNode(line.code, line.value, value)) return 1;
         code = value.toInt32();
       }
       app.exitMethod = 1;
       state = kStateStopping;
-      if (requireEnd(t, pos)) return 1;
+      if (reportStatic(line.error)) return 1;
       app.exitCode = code;
       return 0;
     }
     default:
-      return reportError(ScriptError::InvalidKeywordAtStart, -1);
+      return 0;  // the common kinds run in executeLine
   }
 }
 
-int Engine::ifStatement(const TokenView& t, int pos, int& next) {
-  ++pos;
-  bool truth = false;
-  if (evaluateCondition(t, pos, truth)) return 1;
-  if (!t[pos].isKeyword(Keyword::Then)) return reportError(ScriptError::IfWithoutThen, t[pos].column);
-  ++pos;
-  if (!t[pos].is(TokenKind::EndOfLine)) {
-    // Single-line form: the statement after Then runs when the condition holds.
-    return truth ? executeStatement(t, pos, next) : 0;
-  }
+int Engine::ifStatement(const CompiledLine& line, int& next) {
+  Variant condition;
+  if (evaluateNode(line.code, line.value, condition)) return 1;
+  const bool truth = condition.isTrue();
+  if (!line.thenOk) return reportStatic(line.error);
+  if (line.then) return truth ? executeLine(*line.then, next) : 0;
 
   const int ifLine = currentLine;
-  const BlockLinks& links = blockLinks(ifLine);
   int target = truth ? ifLine + 1 : 0;
   bool taken = truth;
-  bool elseSeen = false;
   int endLine = 0;
-  for (int line : links.branches) {
-    const TokenList* tokens = lineTokens(line);
-    if (!tokens) return 1;
-    const TokenView branch{*tokens};
-    currentLine = line;  // errors name the branch line
-    switch (branch[0].keyword()) {
-      case Keyword::Else:
-        if (elseSeen) return reportError(ScriptError::TooManyElse, -1);
-        elseSeen = true;
-        if (requireEnd(branch, 1)) return 1;
+  for (const CompiledLine::Branch& branch : line.branches) {
+    currentLine = branch.line;  // errors name the branch line
+    switch (branch.kind) {
+      case CompiledLine::Branch::Kind::Fail:
+        return reportStatic(branch.error);
+      case CompiledLine::Branch::Kind::Else:
         if (!taken) {
-          target = line + 1;
+          target = branch.line + 1;
           taken = true;
         }
         break;
-      case Keyword::ElseIf:
-        if (elseSeen) return reportError(ScriptError::TooManyElse, -1);
+      case CompiledLine::Branch::Kind::ElseIf:
         if (!taken) {
-          int p = 1;
-          bool branchTruth = false;
-          if (evaluateCondition(branch, p, branchTruth)) return 1;
-          if (!branch[p].isKeyword(Keyword::Then)) return reportError(ScriptError::IfWithoutThen, branch[p].column);
-          if (branchTruth) {
+          Variant value;
+          if (evaluateNode(line.code, branch.condition, value)) return 1;
+          if (reportStatic(branch.error)) return 1;
+          if (value.isTrue()) {
             taken = true;
-            target = line + 1;
+            target = branch.line + 1;
           }
         }
         break;
       default:  // EndIf
-        endLine = line;
-        if (!taken) target = line;
+        endLine = branch.line;
+        if (!taken) target = branch.line;
         break;
     }
   }
@@ -221,66 +147,35 @@ int Engine::ifStatement(const TokenView& t, int pos, int& next) {
   return 0;
 }
 
-int Engine::whileStatement(const TokenView& t, int pos, int& next) {
-  ++pos;
-  bool truth = false;
-  if (evaluateCondition(t, pos, truth) || requireEnd(t, pos)) return 1;
-  const int wendLine = blockLinks(currentLine).matchLine;
-  if (truth) {
-    BlockFrame& frame = blocks.emplace_back();
-    frame.kind = BlockKind::While;
-    frame.startLine = currentLine;
-    frame.endLine = wendLine;
-  } else {
-    next = wendLine + 1;
-  }
-  return 0;
-}
-
-int Engine::forStatement(const TokenView& t, int pos, int& next) {
-  ++pos;
-  const Token& name = t[pos];
-  if (!name.is(TokenKind::Variable)) return reportError(ScriptError::BadForStatement, name.column);
-  Variant* variable = variables.lookup(name.nameId, ScopeMode::Nearest);
+int Engine::forStatement(const CompiledLine& line, int& next) {
+  Variant* variable = variables.lookup(line.nameId, ScopeMode::Nearest);
   if (!variable) {
-    if (options.mustDeclareVars) return reportError(ScriptError::UndeclaredVariable, name.column);
-    variable = variables.declare(name.nameId, Variant(int32_t{0}), ScopeMode::Nearest);
+    if (options.mustDeclareVars) return reportError(ScriptError::UndeclaredVariable, line.column);
+    variable = variables.declare(line.nameId, Variant(int32_t{0}), ScopeMode::Nearest);
   }
-  ++pos;
-  if (!t[pos].is(TokenKind::Equal)) return reportError(ScriptError::BadForStatement, t[pos].column);
-  ++pos;
+  if (line.errorStage == 1) return reportStatic(line.error);
   Variant start;
-  if (evaluate(t, pos, start)) return 1;
+  if (evaluateNode(line.code, line.value, start)) return 1;
   *variable = std::move(start);
-  if (!t[pos].isKeyword(Keyword::To)) return reportError(ScriptError::BadForStatement, t[pos].column);
-  ++pos;
+  if (line.errorStage == 2) return reportStatic(line.error);
   Variant endValue;
-  if (evaluate(t, pos, endValue)) return 1;
+  if (evaluateNode(line.code, line.bound, endValue)) return 1;
   Variant step(int32_t{1});
-  if (t[pos].isKeyword(Keyword::Step)) {
-    ++pos;
-    if (evaluate(t, pos, step)) return 1;
-  }
-  if (requireEnd(t, pos)) return 1;
+  if (line.step >= 0 && evaluateNode(line.code, line.step, step)) return 1;
+  if (line.errorStage == 3) return reportStatic(line.error);
 
-  const int nextLine = blockLinks(currentLine).matchLine;
   if (forEntryTest(*variable, endValue, step)) {
     BlockFrame& frame = blocks.emplace_back();
     frame.kind = BlockKind::For;
-    frame.nameId = name.nameId;
+    frame.nameId = line.nameId;
     frame.startLine = currentLine;
-    frame.endLine = nextLine;
+    frame.endLine = line.endLine;
     frame.endValue = std::move(endValue);
     frame.step = std::move(step);
   } else {
-    next = nextLine + 1;
+    next = line.endLine + 1;
   }
   return 0;
-}
-
-int Engine::nextStatement(const TokenView& t, int pos, int& next) {
-  if (requireEnd(t, pos + 1)) return 1;
-  return stepFor(next);
 }
 
 int Engine::stepFor(int& next) {
@@ -296,13 +191,11 @@ int Engine::stepFor(int& next) {
   return 0;
 }
 
-int Engine::loopControlStatement(const TokenView& t, int pos, int& next) {
-  const bool exitLoop = t[pos].isKeyword(Keyword::ExitLoop);
-  ++pos;
+int Engine::loopControl(const CompiledLine& line, int& next) {
   int32_t level = 1;
-  if (!t[pos].is(TokenKind::EndOfLine)) {
+  if (line.value >= 0) {
     Variant value;
-    if (evaluate(t, pos, value) || requireEnd(t, pos)) return 1;
+    if (evaluateNode(line.code, line.value, value)) return 1;
     level = value.toInt32();
   }
   if (level <= 0) return 0;
@@ -312,7 +205,7 @@ int Engine::loopControlStatement(const TokenView& t, int pos, int& next) {
     const BlockFrame& top = blocks.back();
     if (isLoop(top.kind)) {
       ++count;
-      if (exitLoop) {
+      if (line.exitLoop) {
         next = top.endLine + 1;
       } else {
         next = top.endLine;
@@ -320,45 +213,36 @@ int Engine::loopControlStatement(const TokenView& t, int pos, int& next) {
       }
     }
     blocks.pop_back();
-    if (exitLoop && count == level) return 0;
+    if (line.exitLoop && count == level) return 0;
   }
 }
 
-int Engine::selectStatement(const TokenView& t, int pos, int& next) {
-  if (requireEnd(t, pos + 1)) return 1;
+int Engine::selectStatement(const CompiledLine& line, int& next) {
   const int selectLine = currentLine;
-  const BlockLinks& links = blockLinks(selectLine);
-  bool caseSeen = false;
   bool matched = false;
   int target = 0;
-  for (int line : links.branches) {
-    const TokenList* tokens = lineTokens(line);
-    if (!tokens) return 1;
-    const TokenView branch{*tokens};
+  for (const CompiledLine::Branch& branch : line.branches) {
     if (matched) break;
-    currentLine = line;
-    caseSeen = true;
-    int p = 1;
-    bool truth = false;
-    if (branch[p].isKeyword(Keyword::Else)) {
-      truth = true;
-      ++p;
-    } else if (evaluateCondition(branch, p, truth)) {
-      return 1;
+    currentLine = branch.line;
+    bool truth = true;
+    if (branch.kind == CompiledLine::Branch::Kind::Case) {
+      Variant value;
+      if (evaluateNode(line.code, branch.condition, value)) return 1;
+      truth = value.isTrue();
     }
-    if (requireEnd(branch, p)) return 1;
+    if (reportStatic(branch.error)) return 1;
     if (truth) {
       matched = true;
-      target = line + 1;
+      target = branch.line + 1;
     }
   }
   currentLine = selectLine;
-  if (!caseSeen || links.matchLine == 0) return reportError(ScriptError::SelectWithoutCase, -1);
+  if (line.selectFails) return reportError(ScriptError::SelectWithoutCase, -1);
   BlockFrame& frame = blocks.emplace_back();
   frame.kind = BlockKind::Select;
   frame.startLine = selectLine;
-  frame.endLine = links.matchLine;
-  next = matched ? target : links.matchLine;
+  frame.endLine = line.endLine;
+  next = matched ? target : line.endLine;
   return 0;
 }
 

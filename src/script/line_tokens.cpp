@@ -11,7 +11,6 @@ const TokenList* LineTokens::scan(int lineIndex, ErrorReporter& reporter) {
   auto tokens = std::make_unique<TokenList>();
   tokens->reserve(16);
   if (scanLine(*text, *tokens, reporter) != 0) return nullptr;
-  if (prepare_) prepare_(*tokens);
   const auto slot = static_cast<std::size_t>(lineIndex);
   if (slot >= store_.size()) store_.resize(static_cast<std::size_t>(lines_.lineCount()) + 1);
   store_[slot] = std::move(tokens);

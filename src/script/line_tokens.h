@@ -2,7 +2,6 @@
 // The tokens of every script line, scanned the first time the line runs and
 // kept for the whole run: lines never change once loaded, so a loop scans its
 // lines once, and a list handed out stays valid while other lines are scanned.
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -15,11 +14,7 @@ class ScriptLines;
 
 class LineTokens {
  public:
-  // `prepare`, when given, annotates each line's tokens once, right after
-  // the line is scanned and before it is handed out.
-  using Preparer = std::function<void(TokenList&)>;
-  explicit LineTokens(const ScriptLines& lines, Preparer prepare = nullptr)
-      : lines_(lines), prepare_(std::move(prepare)) {}
+  explicit LineTokens(const ScriptLines& lines) : lines_(lines) {}
 
   // The tokens of line `lineIndex` (1-based); nullptr for a line that does
   // not exist, or after a lexer error was reported through `reporter` (a line
@@ -34,7 +29,6 @@ class LineTokens {
   const TokenList* scan(int lineIndex, ErrorReporter& reporter);
 
   const ScriptLines& lines_;
-  Preparer prepare_;
   std::vector<std::unique_ptr<const TokenList>> store_;
 };
 

@@ -6,11 +6,8 @@
 #include <span>
 #include <vector>
 
-#include "core/variant.h"
 
 namespace wexlar {
-
-struct CompiledExpression;
 
 // Token kinds; the numbers are fixed, other layers compare against them.
 enum class TokenKind : std::int32_t {
@@ -91,32 +88,13 @@ const char* keywordText(int index);
 //  - `text`: the name of a Variable or Macro (without its sigil, as written),
 //    of a FunctionName (upper-cased), or the contents of a StringLiteral.
 // Operators and EndOfLine carry nothing (integer 0).
-//
-// The engine prepares a line once, when it is first scanned, and records in
-// its tokens what running it would otherwise work out every time:
-//  - `nameId`: a Variable's id in the engine's name table;
-//  - `close`: for a Builtin or FunctionName followed by `(`, the index of the
-//    `)` that closes it (-1 when the line ends first);
-//  - `literal`: a StringLiteral's contents as a ready value (copying it only
-//    shares the text);
-//  - `function`: a FunctionName's row in the user-function table, found on
-//    the first call (kUnresolved until then, -1 for an unknown name);
-//  - `compiled`: for the first token of an expression, its compiled form
-//    (owned by the engine), once `compileTried` says it was tried.
-struct Token {
-  static constexpr std::int32_t kUnresolved = -2;
 
+struct Token {
   TokenKind kind = TokenKind::None;
   std::int32_t column = 0;  // 0-based position of the token's first character
   std::int64_t integer = 0;
   double real = 0.0;
   std::string text;
-  std::int32_t nameId = -1;
-  std::int32_t close = -1;
-  mutable std::int32_t function = kUnresolved;
-  mutable const CompiledExpression* compiled = nullptr;
-  mutable bool compileTried = false;
-  Variant literal;
 
   bool is(TokenKind k) const { return kind == k; }
   bool isKeyword(Keyword k) const {
@@ -150,9 +128,6 @@ class TokenList {
                                                         : pastEnd_;
   }
   const Token& operator[](std::ptrdiff_t i) const { return at(i); }
-
-  // The tokens, for the one-time preparation of a freshly scanned line.
-  std::span<Token> prepared() { return tokens_; }
 
   void append(const Token& token);
   void append(Token&& token);

@@ -9,7 +9,7 @@
 
 namespace wexlar {
 
-ScriptResult runScript(std::string_view text, bool compiled) {
+ScriptResult runScript(std::string_view text) {
   // One origin per physical line, so each logical line reports its own number.
   std::vector<LineOrigin> origins;
   origins.push_back(LineOrigin{-1, 1});
@@ -28,7 +28,6 @@ ScriptResult runScript(std::string_view text, bool compiled) {
   ScriptResult result;
   testing::CapturingHost host;
   Engine engine(lines, app, &host);
-  engine.setCompiling(compiled);
   if (engine.initialise("C:\\wexlar\\script.exe") != 0) {
     app.exitCode = 1;
   } else {

@@ -19,8 +19,7 @@ struct ScriptResult {
 
 // Each physical line of `text` keeps its 1-based number in error reports, so
 // a report names the line as written (the file part of the report is empty).
-// With `compiled` false, every line and expression is read from its tokens.
-ScriptResult runScript(std::string_view text, bool compiled = true);
+ScriptResult runScript(std::string_view text);
 
 // The output of a script expected to run without a script error (a report
 // fails the calling test and shows the output).
