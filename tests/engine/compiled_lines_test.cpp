@@ -38,9 +38,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "$x = 1\nFunc Set()\n  $x = 5\n  Return 1\nEndFunc\n"
                    "ConsoleWrite($x + Set() & \" \" & Set() + $x & \" \" & $x & Set() & @LF)",
                    "2 6 51\n"},
-        ScriptCase{"AndInsideSubscript", "Dim $a[3]\n$a[0] = 7\n$a[1] = 8\nConsoleWrite($a[0 And 1] & @LF)",
-                   " (4) : ==> Array variable subscript badly formatted.: \n"
-                   "ConsoleWrite($a[0 And 1] & @LF) \nConsoleWrite($a[0 And 1] & ^ ERROR\n"},
+        // The skip of a decided AND stops at the subscript's `]`.
+        ScriptCase{"AndInsideSubscript", "Dim $a[3]\n$a[0] = 7\n$a[1] = 8\nConsoleWrite($a[0 And 1] & $a[1 Or 0] & @LF)",
+                   "78\n"},
         ScriptCase{"ExpandedLiterals",
                    "$v = 5\nFor $i = 0 To 1\n  Opt(\"ExpandVarStrings\", $i)\n  ConsoleWrite(\"v=$v$ \" & $v & @LF)\nNext",
                    "v=$v$ 5\nv=5 5\n"},
@@ -141,6 +141,49 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"ErrorInACalledFunction",
                    "Func Half($v)\n  Return $v / $nope\nEndFunc\n$h = 1 + Half(4)",
                    " (2) : ==> Variable used without being declared.: \nReturn $v / $nope \nReturn $v / ^ ERROR\n"}),
+    caseName);
+
+// A faulty line fails at the point its fault is reached, after what runs
+// before it: calls already made, a For variable already set, items of a
+// declaration already declared, a decided AND that skips the fault.
+INSTANTIATE_TEST_SUITE_P(
+    FaultsAfterEffects, CompiledLines,
+    ::testing::Values(
+        ScriptCase{"CallsBeforeAMissingBracket",
+                   "Func F($v)\n ConsoleWrite(\"f\" & $v & \" \")\n Return 1\nEndFunc\n$x = F(1) + (F(2)",
+                   "f1 f2  (5) : ==> Missing right bracket ')' in expression.: \n$x = F(1) + (F(2) \n$x = ^ ERROR\n"},
+        ScriptCase{"DecidedAndSkipsAFault",
+                   "Func F($v)\n ConsoleWrite(\"f\" & $v & \" \")\n Return $v\nEndFunc\n"
+                   "$x = F(0) And StringLen Or F(2)\nConsoleWrite($x & @LF)\n$y = F(1) And StringLen Or F(2)",
+                   "f0 f2 1\nf1  (7) : ==> Error parsing function call.: \n$y = F(1) And StringLen Or F(2) \n"
+                   "$y = F(1) And ^ ERROR\n"},
+        ScriptCase{"DecidedSkipOffTheLine",
+                   "Func F($v)\n ConsoleWrite(\"f\" & $v & \" \")\n Return $v\nEndFunc\n$x = F(0) And (F(1)",
+                   "f0  (5) : ==> Error in expression.: \n$x = F(0) And (F(1) \n$x = ^ ERROR\n"},
+        ScriptCase{"ForVariableSetBeforeTheFault",
+                   "Func OnWexlarExit()\n ConsoleWrite(\"i=\" & $i & @LF)\nEndFunc\nFor $i = 5 Step 9\nNext",
+                   " (4) : ==> \"For\" statement is badly formatted.: \nFor $i = 5 Step 9 \nFor $i = 5 ^ ERROR\ni=5\n"},
+        ScriptCase{"DeclaredBeforeTheFault",
+                   "Func OnWexlarExit()\n ConsoleWrite(IsDeclared(\"a\") & IsDeclared(\"b\") & IsArray($a) & @LF)\n"
+                   "EndFunc\nDim $a[2], $b = 3 4",
+                   " (4) : ==> Error in expression.: \nDim $a[2], $b = 3 4 \nDim $a[2], $b = ^ ERROR\n111\n"},
+        ScriptCase{"ByRefElementGoneAfterTheArguments",
+                   "Func G()\n ReDim $v[1]\n Return 0\nEndFunc\nFunc F(ByRef $a, $b)\n $a = 9\nEndFunc\n"
+                   "Dim $v[3]\nF($v[2], G())",
+                   " (9) : ==> Array variable has incorrect number of subscripts or subscript dimension range "
+                   "exceeded.: \nF($v[2], G()) \nF(^ ERROR\n"},
+        ScriptCase{"ElseIfFaultOnlyWhenReached",
+                   "$x = 1\nIf $x = 1 Then\nConsoleWrite(\"a\")\nElseIf $x = 0\nConsoleWrite(\"b\")\nEndIf\n"
+                   "$x = 2\nIf $x = 1 Then\nElseIf $x = 0\nEndIf",
+                   "a (9) : ==> \"If\" statements must have a \"Then\" keyword.: \nElseIf $x = 0 \nElseIf $x = 0^ ERROR\n"},
+        ScriptCase{"CaseFaultAfterEarlierCases",
+                   "$x = 2\nSelect\nCase $x = 1\nConsoleWrite(\"a\")\nCase $x = 2 Then\nConsoleWrite(\"b\")\nEndSelect",
+                   " (5) : ==> Illegal text at the end of statement (one statement per line).: \nCase $x = 2 Then \n"
+                   "Case $x = 2 ^ ERROR\n"},
+        // A malformed expression is reported whatever its values: the skip of
+        // a decided AND no longer hides an operand after an operand.
+        ScriptCase{"OperandAfterASkippedOperand", "$x = 0 And 1 2",
+                   " (1) : ==> Error in expression.: \n$x = 0 And 1 2 \n$x = ^ ERROR\n"}),
     caseName);
 
 }  // namespace
