@@ -51,6 +51,7 @@ struct GuiWindow {
   int32_t refWidth = 0, refHeight = 0;
   int32_t minTrackWidth = 0, minTrackHeight = 0;
   int32_t background = -1;
+  UniqueIcon icon;  // the small icon GUISetIcon gave
   std::vector<std::unique_ptr<GuiControl>> controls =
       std::vector<std::unique_ptr<GuiControl>>(kControlSlots);
   LayoutCursor layout;

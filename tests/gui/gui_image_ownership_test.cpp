@@ -1,16 +1,18 @@
-// The images of script windows' controls are owned: a thousand image changes,
-// and controls made with images and deleted alone or with their window, leave
-// the process's GDI and USER object counts where they were.
+// The images of script windows and their controls are owned: a thousand image
+// changes, a window's icons, and controls made with images and deleted alone
+// or with their window leave the process's GDI and USER object counts where
+// they were.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 #include "gui/gui_object_counts.h"
@@ -30,15 +32,27 @@ std::string mediaFolder() {
 }
 
 // `text` with {media} replaced by the media folder and {0}, {1}, … by the
-// words of `ids`.
-std::string filledIn(std::string text, const std::string& ids) {
-  std::vector<std::pair<std::string, std::string>> fields{{"{media}", mediaFolder()}};
-  std::istringstream words(ids);
-  for (std::string id; words >> id;) fields.emplace_back("{" + std::to_string(fields.size() - 1) + "}", id);
-  for (const auto& [name, value] : fields)
-    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
-      text.replace(at, name.size(), value);
-  return text;
+// words of `ids`; a field with no value stays as it is.
+std::string filledIn(std::string_view text, const std::string& ids) {
+  std::vector<std::string> words;
+  std::istringstream split(ids);
+  for (std::string word; split >> word;) words.push_back(word);
+  std::string filled;
+  for (size_t at = 0; at < text.size();) {
+    const size_t open = text.find('{', at), close = text.find('}', open);
+    filled.append(text.substr(at, open - at));
+    if (open == std::string_view::npos || close == std::string_view::npos) break;
+    const std::string name(text.substr(open + 1, close - open - 1));
+    const size_t number = std::strtoul(name.c_str(), nullptr, 10);
+    if (name == "media")
+      filled += mediaFolder();
+    else if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0])) && number < words.size())
+      filled += words[number];
+    else
+      filled.append(text.substr(open, close - open + 1));
+    at = close + 1;
+  }
+  return filled;
 }
 
 TEST(GuiObjectCountsTest, SeesObjectsComeAndGo) {
@@ -122,6 +136,7 @@ const ImageCase kImageCases[] = {
      "GUICtrlSetImage({1}, \"{media}\\icon.ico\", -1)\n"
      "GUICtrlSetImage({2}, \"{media}\\icon.ico\", 0)",
      100},
+    {"window_icon", "", "GUISetIcon(\"{media}\\icon.ico\")\nGUISetIcon(\"{media}\\icon.ico\", 0)", 100},
     {"deleted_controls", "",
      "GUICtrlDelete(GUICtrlCreateIcon(\"{media}\\icon.ico\", 0, 80, 10))\n"
      "GUICtrlDelete(GUICtrlCreatePic(\"{media}\\picture.bmp\", 10, 10, 64, 64))\n"
