@@ -4,13 +4,16 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "builtins/builtin_families.h"
 #include "core/array_ops.h"
 #include "engine/options.h"
+#include "gui/control_image.h"
 #include "gui/gui_arguments.h"
 #include "gui/gui_control_create.h"
+#include "gui/gui_control_destroy.h"
 #include "gui/gui_manager.h"
 
 namespace wexlar {
@@ -320,29 +323,22 @@ int guiRead(BuiltinCall& call) {
 
 // --- images ---
 
-HICON loadIconFile(const std::string& file) {
-  return static_cast<HICON>(
-      LoadImageA(nullptr, file.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-}
-
 void setTreeImages(GuiWindow& window, GuiControl& control, const std::string& file,
                    int32_t index, int32_t type) {
-  HICON small = nullptr;
-  if (ExtractIconExA(file.c_str(), index, nullptr, &small, 1) == 0 || !small) return;
+  UniqueIcon small;
+  if (ExtractIconExA(file.c_str(), index, nullptr, small.receive(), 1) == 0 || !small) return;
   GuiManager& manager = guiManager();
   HWND tree = control.type == ControlType::TreeView ? control.handle : control.partner;
   const int treeIndex = manager.findControlIndex(manager.findWindowIndex(window.handle), tree);
   GuiControl* owner = window.control(treeIndex);
-  if (!owner) {
-    DestroyIcon(small);
-    return;
-  }
+  if (!owner) return;
   if (!owner->imageList) {
     owner->imageList.reset(ImageList_Create(16, 16, ILC_COLOR | ILC_MASK, 1, 1));
     SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL,
                  reinterpret_cast<LPARAM>(owner->imageList.get()));
   }
-  const int image = ImageList_ReplaceIcon(owner->imageList.get(), -1, small);
+  // The list keeps a copy of the icon.
+  const int image = ImageList_ReplaceIcon(owner->imageList.get(), -1, small.get());
   const auto setItem = [&](HTREEITEM item) {
     TVITEMA tv{};
     tv.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
@@ -364,7 +360,15 @@ void setTreeImages(GuiWindow& window, GuiControl& control, const std::string& fi
     setItem(control.treeItem);
   }
   InvalidateRect(tree, nullptr, TRUE);
-  DestroyIcon(small);
+}
+
+// A button's icon: the whole icon file, or icon `index` of a file, large
+// unless `type` is 0.
+UniqueIcon buttonIcon(const std::string& file, int32_t index, int32_t type) {
+  if (index < 0) return gui::loadIconFile(file);
+  UniqueIcon large, small;
+  ExtractIconExA(file.c_str(), index, large.receive(), small.receive(), 1);
+  return type == 0 ? std::move(small) : std::move(large);
 }
 
 int guiCtrlSetImage(BuiltinCall& call) {
@@ -380,14 +384,11 @@ int guiCtrlSetImage(BuiltinCall& call) {
       guiManager().loadPicture(control, file.c_str(), control.reference);
       break;
     case ControlType::Icon:
-      if (index >= 0)
-        SendMessageA(control.handle, STM_SETICON,
-                     reinterpret_cast<WPARAM>(ExtractIconA(guiManager().instance, file.c_str(),
-                                                           static_cast<UINT>(index))),
-                     0);
-      else
-        SendMessageA(control.handle, STM_SETIMAGE, IMAGE_ICON,
-                     reinterpret_cast<LPARAM>(loadIconFile(file)));
+      if (index < 0) {
+        control.image.show(control.handle, gui::kStaticIcon, gui::loadIconFile(file));
+      } else if (std::optional<UniqueIcon> icon = gui::extractIcon(guiManager().instance, file, index)) {
+        control.image.show(control.handle, gui::kStaticIcon, std::move(*icon));
+      }
       break;
     case ControlType::TreeView:
     case ControlType::TreeItem:
@@ -397,21 +398,10 @@ int guiCtrlSetImage(BuiltinCall& call) {
     case ControlType::Checkbox:
     case ControlType::Radio:
       if (GetWindowLongA(control.handle, GWL_STYLE) & BS_BITMAP) {
-        if (HANDLE bitmap = LoadImageA(nullptr, file.c_str(), IMAGE_BITMAP, 0, 0,
-                                       LR_LOADFROMFILE | LR_CREATEDIBSECTION))
-          SendMessageA(control.handle, BM_SETIMAGE, IMAGE_BITMAP,
-                       reinterpret_cast<LPARAM>(bitmap));
-      } else {
-        HICON icon = nullptr;
-        if (index < 0) {
-          icon = loadIconFile(file);
-        } else {
-          HICON large = nullptr, small = nullptr;
-          ExtractIconExA(file.c_str(), index, &large, &small, 1);
-          icon = type == 0 ? small : large;
-          if (HICON unused = type == 0 ? large : small) DestroyIcon(unused);
-        }
-        if (icon) SendMessageA(control.handle, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon));
+        if (UniqueBitmap bitmap = gui::loadBitmapFile(file))
+          control.image.show(control.handle, gui::kButtonBitmap, std::move(bitmap));
+      } else if (UniqueIcon icon = buttonIcon(file, index, type)) {
+        control.image.show(control.handle, gui::kButtonIcon, std::move(icon));
       }
       break;
     default:
@@ -583,84 +573,10 @@ int guiCtrlSetCursor(BuiltinCall& call) {
 
 // --- deletion ---
 
-void deleteControl(GuiWindow& window, int index);
-
-void deleteTabItem(GuiWindow& window, int index) {
-  GuiControl& item = *window.controls[index];
-  const int page = item.tabPage;
-  if (window.tabControl) SendMessageA(window.tabControl, TCM_DELETEITEM, static_cast<WPARAM>(page), 0);
-  for (int i = gui::kFirstControl; i <= window.highest; ++i) {
-    GuiControl* other = window.controls[i].get();
-    if (!other || i == index) continue;
-    if (other->tabPage == page && other->type != ControlType::TabItem) {
-      deleteControl(window, i);
-    } else if (other->tabPage != gui::kNoTabPage && other->tabPage > page) {
-      --other->tabPage;
-    }
-  }
-  --window.lastTabItem;
-  const int32_t show = window.pendingTabPage == page ? window.lastTabItem : window.pendingTabPage;
-  window.displayedTabPage = -1;
-  guiManager().showTabPage(window, show);
-  item.tabPage = gui::kNoTabPage;
-}
-
-// Deletes control `index` of `window` by its type and frees its slot.
-void deleteControl(GuiWindow& window, int index) {
-  GuiManager& manager = guiManager();
-  GuiControl& control = *window.controls[index];
-  const int windowIndex = manager.findWindowIndex(window.handle);
-  const int32_t id = gui::makeControlId(windowIndex, index);
-  switch (control.type) {
-    case ControlType::Tab:
-      for (int i = window.highest; i >= gui::kFirstControl; --i)
-        if (window.control(i) && window.controls[i]->type == ControlType::TabItem)
-          deleteControl(window, i);
-      window.tabControl = nullptr;
-      window.lastTabItem = window.displayedTabPage = -1;
-      window.pendingTabPage = 0;
-      window.tabOpen = false;
-      DestroyWindow(control.handle);
-      break;
-    case ControlType::TabItem:
-      deleteTabItem(window, index);
-      break;
-    case ControlType::Menu:
-      for (int i = gui::kFirstControl; i <= window.highest; ++i) {
-        const GuiControl* other = window.control(i);
-        if (other && other->type == ControlType::MenuItem && other->menu == control.menu)
-          manager.freeControlSlot(window, i);
-      }
-      [[fallthrough]];
-    case ControlType::MenuItem:
-      if (!DeleteMenu(control.menu, static_cast<UINT>(id), MF_BYCOMMAND))
-        DeleteMenu(window.menuBar, static_cast<UINT>(id), MF_BYCOMMAND);
-      DrawMenuBar(window.handle);
-      break;
-    case ControlType::TreeView:
-      for (int i = gui::kFirstControl; i <= window.highest; ++i) {
-        const GuiControl* other = window.control(i);
-        if (other && other->type == ControlType::TreeItem && other->partner == control.handle)
-          manager.freeControlSlot(window, i);
-      }
-      DestroyWindow(control.handle);
-      manager.freeControlResources(control);
-      break;
-    case ControlType::TreeItem:
-      SendMessageA(control.partner, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(control.treeItem));
-      break;
-    default:
-      DestroyWindow(control.handle);
-      manager.freeControlResources(control);
-      break;
-  }
-  manager.freeControlSlot(window, index);
-}
-
 int guiCtrlDelete(BuiltinCall& call) {
   const ResolvedControl found = resolve(call);
   if (!found || found.control->type == ControlType::ContextMenu) return call.fail(0, 0);
-  deleteControl(*found.window, found.controlIndex);
+  gui::deleteControl(guiManager(), found.windowIndex, *found.window, found.controlIndex);
   return 0;
 }
 

@@ -1,8 +1,10 @@
 #include "gui/gui_control_create.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
+#include "gui/control_image.h"
 #include "platform/kernel_handles.h"
 
 namespace wexlar::gui {
@@ -247,10 +249,8 @@ bool createWindowControl(Creation& c, uint32_t style, uint32_t exStyle) {
       }
       break;
     case ControlType::Icon:
-      SendMessageA(child, STM_SETICON,
-                   reinterpret_cast<WPARAM>(ExtractIconA(c.manager.instance, file.c_str(),
-                                                         static_cast<UINT>(c.request.index))),
-                   0);
+      if (std::optional<UniqueIcon> icon = extractIcon(c.manager.instance, file, c.request.index))
+        c.control.image.show(child, kStaticIcon, std::move(*icon));
       break;
     case ControlType::Progress:
       SendMessageA(child, PBM_SETBKCOLOR, 0, static_cast<LPARAM>(CLR_DEFAULT));

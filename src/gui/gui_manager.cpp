@@ -2,7 +2,8 @@
 
 #include <shellapi.h>
 
-#include "platform/kernel_handles.h"
+#include "gui/gui_control_destroy.h"
+#include "gui/picture_file.h"
 
 namespace wexlar::gui {
 
@@ -197,16 +198,13 @@ int GuiManager::createWindow(const char* title, int32_t width, int32_t height, i
 }
 
 void GuiManager::releaseWindow(int index) {
-  if (!windows_[index]) return;
-  windows_[index].reset();  // controls free their fonts and image lists
+  // Out of the table first: what the window hears while its controls go is
+  // no longer the script's.
+  const std::unique_ptr<GuiWindow> gone = std::move(windows_[index]);
+  if (!gone) return;
   --windowCount;
   if (currentWindow == index) currentWindow = -1;
-}
-
-void GuiManager::freeControlResources(GuiControl& control) {
-  control.font.reset();
-  control.imageList.reset();
-  control.picture.reset();
+  destroyControls(*this, index, *gone);
 }
 
 // --- events ---
@@ -386,36 +384,13 @@ void GuiManager::applyFont(GuiControl& control, int32_t size, int32_t weight, in
 }
 
 bool GuiManager::loadPicture(GuiControl& control, const char* file, const Geometry& place) {
-  UniqueHandle opened(CreateFileA(file, GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!opened) return false;
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(opened.get(), &size) || size.QuadPart > 0x7FFFFFFF) return false;
-  const DWORD bytes = static_cast<DWORD>(size.QuadPart);
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes ? bytes : 1);
-  if (!block) return false;
-  bool read = false;
-  if (void* data = GlobalLock(block)) {
-    DWORD got = 0;
-    read = ReadFile(opened.get(), data, bytes, &got, nullptr) && got == bytes;
-    GlobalUnlock(block);
-  }
-  ComPtr<IStream> stream;
-  if (!read || FAILED(CreateStreamOnHGlobal(block, TRUE, stream.receive()))) {
-    GlobalFree(block);
-    return false;
-  }
-  ComPtr<IPicture> picture;
-  OleLoadPicture(stream.get(), static_cast<LONG>(bytes), FALSE, IID_IPicture,
-                 reinterpret_cast<void**>(picture.receive()));
-  OLE_HANDLE bitmap = 0;
-  if (!picture || FAILED(picture->get_Handle(&bitmap))) {
+  PictureFile loaded = loadPictureFile(file);
+  if (!loaded.readable) return false;
+  if (!loaded.picture || !pictureHandle(*loaded.picture.get())) {
     MessageBoxA(nullptr, "", "Wexlar Error", MB_SETFOREGROUND | MB_SYSTEMMODAL | MB_ICONERROR);
     return false;
   }
-  SendMessageA(control.handle, STM_SETIMAGE, IMAGE_BITMAP,
-               static_cast<LPARAM>(static_cast<uintptr_t>(bitmap)));
-  control.picture = std::move(picture);
+  control.image.show(control.handle, kStaticBitmap, std::move(loaded.picture));
   MoveWindow(control.handle, place.x, place.y, place.width, place.height, TRUE);
   return true;
 }

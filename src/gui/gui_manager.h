@@ -12,21 +12,11 @@
 #include <string>
 #include <vector>
 
-#include <olectl.h>
-
+#include "gui/control_image.h"
 #include "gui/gui_types.h"
-#include "platform/com_ptr.h"
 #include "platform/gdi_handles.h"
 
 namespace wexlar::gui {
-
-// A GDI image list: ImageList_Destroy.
-struct ImageListTraits {
-  using Handle = HIMAGELIST;
-  static Handle none() noexcept { return nullptr; }
-  static bool valid(Handle handle) noexcept { return handle != nullptr; }
-  static void free(Handle handle) noexcept { ImageList_Destroy(handle); }
-};
 
 struct GuiControl {
   HWND handle = nullptr;
@@ -34,9 +24,9 @@ struct GuiControl {
   HTREEITEM treeItem = nullptr;
   std::string eventFunction;
   HWND partner = nullptr;
-  UniqueResource<ImageListTraits> imageList;
+  UniqueImageList imageList;
   UniqueFont font;
-  ComPtr<IPicture> picture;  // owns the bitmap a picture control shows
+  ControlImage image;
   int32_t background = -1;
   int32_t textColour = -1;
   HWND tooltip = nullptr;
@@ -61,6 +51,7 @@ struct GuiWindow {
   int32_t refWidth = 0, refHeight = 0;
   int32_t minTrackWidth = 0, minTrackHeight = 0;
   int32_t background = -1;
+  UniqueIcon icon;  // the small icon GUISetIcon gave
   std::vector<std::unique_ptr<GuiControl>> controls =
       std::vector<std::unique_ptr<GuiControl>>(kControlSlots);
   LayoutCursor layout;
@@ -150,8 +141,8 @@ class GuiManager {
   bool loadPicture(GuiControl& control, const char* file, const Geometry& place);
   // Gives the focus to a control as the focus state does.
   void focusControl(GuiWindow& window, int index);
-  void freeControlResources(GuiControl& control);
-  // Frees a window's record and slot (when its WM_DESTROY has not already).
+  // Frees a window's record and slot and takes its controls down (when its
+  // WM_DESTROY has not already).
   void releaseWindow(int index);
 
   int32_t currentWindow = -1;

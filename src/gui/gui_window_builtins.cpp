@@ -4,6 +4,7 @@
 #include "builtins/builtin_families.h"
 #include "core/array_ops.h"
 #include "engine/options.h"
+#include "gui/control_image.h"
 #include "gui/gui_arguments.h"
 #include "gui/gui_control_create.h"
 #include "gui/gui_manager.h"
@@ -129,16 +130,15 @@ int guiSetIcon(BuiltinCall& call) {
   if (!window) return 0;
   const std::string file(call.args.textOr(0, ""));
   const int32_t index = call.args.intOr(1, -1);
-  HICON icon = index < 0 ? static_cast<HICON>(LoadImageA(nullptr, file.c_str(), IMAGE_ICON, 0, 0,
-                                                         LR_LOADFROMFILE | LR_DEFAULTSIZE))
-                         : ExtractIconA(guiManager().instance, file.c_str(),
-                                        static_cast<UINT>(index));
-  if (icon == reinterpret_cast<HICON>(1)) icon = nullptr;  // "not an icon file"
+  UniqueIcon icon = index < 0 ? UniqueIcon(static_cast<HICON>(LoadImageA(
+                                   nullptr, file.c_str(), IMAGE_ICON, 0, 0, LR_LOADFROMFILE | LR_DEFAULTSIZE)))
+                             : gui::extractIcon(guiManager().instance, file, index).value_or(UniqueIcon());
+  call.result.setInt64(reinterpret_cast<intptr_t>(icon.get()));
   if (icon) {
-    SendMessageA(window->handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    SendMessageA(window->handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon.get()));
+    window->icon = std::move(icon);  // the one before is no longer shown
     if (window->shown) InvalidateRect(window->handle, nullptr, TRUE);
   }
-  call.result.setInt64(reinterpret_cast<intptr_t>(icon));
   return 0;
 }
 

@@ -167,7 +167,7 @@ bool showImageSplash(HWND owner, const SplashRequest& request, std::string_view 
   state.window.reset(frame.window);
   HWND image = CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE | SS_BITMAP, 0, 0, frame.client.right,
                                frame.client.bottom, frame.window, nullptr, GetModuleHandleA(nullptr), nullptr);
-  state.picture = loadPictureFile(imagePath);
+  state.picture = loadPictureFile(imagePath).picture;
   HBITMAP bitmap = state.picture ? pictureBitmap(*state.picture.get()) : nullptr;
   if (!bitmap) return false;
   SendMessageA(image, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));

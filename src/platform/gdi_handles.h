@@ -1,6 +1,7 @@
 #pragma once
-// Owners of GDI objects, icons and device contexts.
+// Owners of GDI objects, icons, image lists and device contexts.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <utility>
 
@@ -27,6 +28,9 @@ using UniqueRegion = UniqueResource<GdiObjectTraits<HRGN>>;
 // LoadImage without LR_SHARED. Shared icons (LoadIcon, LR_SHARED) belong to
 // the system and are never owned.
 using UniqueIcon = UniqueResource<NullMeansNone<HICON, &DestroyIcon>>;
+
+// An image list of the common controls: ImageList_Destroy.
+using UniqueImageList = UniqueResource<NullMeansNone<HIMAGELIST, &ImageList_Destroy>>;
 
 // A memory device context from CreateCompatibleDC / CreateDC: DeleteDC.
 using UniqueMemoryDc = UniqueResource<NullMeansNone<HDC, &DeleteDC>>;

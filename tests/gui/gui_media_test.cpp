@@ -101,6 +101,19 @@ TEST_F(GuiMediaTest, SetImageSwapsThePicture) {
       << std::hex << shownPixel(pic, 8, 8);
 }
 
+TEST_F(GuiMediaTest, RefusedImageKeepsThePicture) {
+  // A picture control shows bitmaps: given an icon file, it keeps its picture,
+  // which must stay alive.
+  HWND pic = controlMadeBy(windowWith(
+      "GUICtrlCreatePic(\"" + mediaFolder() + "\\picture.bmp\", 10, 10, 64, 64)\n"
+      "GUICtrlSetImage($id, \"" + mediaFolder() + "\\icon.ico\")"));
+  ASSERT_NE(pic, nullptr);
+  const auto shown = reinterpret_cast<HGDIOBJ>(SendMessageA(pic, STM_GETIMAGE, IMAGE_BITMAP, 0));
+  EXPECT_EQ(GetObjectType(shown), static_cast<DWORD>(OBJ_BITMAP));
+  EXPECT_TRUE(pumpUntil([&] { return closeTo(shownPixel(pic, 40, 10), RGB(40, 90, 200)); }))
+      << std::hex << shownPixel(pic, 40, 10);
+}
+
 TEST_F(GuiMediaTest, IconShowsTheIconFile) {
   HWND icon = controlMadeBy(
       windowWith("GUICtrlCreateIcon(\"" + mediaFolder() + "\\icon.ico\", 0, 10, 10)"));
