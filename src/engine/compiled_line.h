@@ -90,6 +90,10 @@ struct CompiledLine {
     int32_t line = 0;
     int32_t condition = -1;
     StaticError error;  // Fail; ElseIf: no Then; Case: text after the condition
+    // Case: a comparison of two leaves, tested as If tests one.
+    uint8_t compareOp = 0;
+    int32_t compareLeft = -1;
+    int32_t compareRight = -1;
   };
   std::vector<Branch> branches;
   bool selectFails = false;  // Select: no Case or no EndSelect

@@ -26,6 +26,9 @@ StaticError endAt(const TokenView& t, int pos) {
 
 bool isLeaf(const ExpressionNode& n) { return n.kind == NodeKind::Number || n.kind == NodeKind::Variable; }
 
+// A leaf a comparison reads where it lies (see Engine::comparedValue).
+bool isComparedLeaf(const ExpressionNode& n) { return isLeaf(n) || n.kind == NodeKind::Text; }
+
 // `$name <op> operand` where the operand is a number, a plain variable or an
 // element subscripted by those: the operator can work on the variable
 // itself, as nothing on the right can run code, and the operand is found
@@ -61,17 +64,19 @@ std::vector<int32_t> appendedOperands(const CompiledExpression& e, int32_t root,
   return appended;
 }
 
-// Keeps the operands of a condition `number-or-variable <comparison>
-// number-or-variable` in the line.
-void keepComparison(CompiledLine& line) {
-  const CompiledExpression& e = line.code;
-  const ExpressionNode& root = e.node(line.value);
+// The operands of a condition `leaf <comparison> leaf` (numbers, plain
+// variables, string literals), kept so that testing it reads no tree.
+template <class Holder>
+void keepComparison(const CompiledExpression& e, int32_t condition, Holder& holder) {
+  const ExpressionNode& root = e.node(condition);
   if (root.kind != NodeKind::Binary || root.op > expression::kEqual) return;
-  if (!isLeaf(e.node(root.left)) || !isLeaf(e.node(root.right))) return;
-  line.compareOp = root.op;
-  line.compareLeft = root.left;
-  line.compareRight = root.right;
+  if (!isComparedLeaf(e.node(root.left)) || !isComparedLeaf(e.node(root.right))) return;
+  holder.compareOp = root.op;
+  holder.compareLeft = root.left;
+  holder.compareRight = root.right;
 }
+
+void keepComparison(CompiledLine& line) { keepComparison(line.code, line.value, line); }
 
 }  // namespace
 
@@ -368,6 +373,7 @@ void Engine::compileSelect(CompiledLine& line, ExpressionCompiler& compiler, con
     } else {
       step.kind = Branch::Kind::Case;
       step.condition = compiler.expression(branch, p);
+      keepComparison(line.code, step.condition, step);
     }
     step.error = endAt(branch, p);
   }

@@ -45,8 +45,8 @@ using namespace expression;
   if (line.compareLeft >= 0) {
     // Both operands read where they lie; a missing variable is left to the
     // general way below, which reports it.
-    const Variant* right = nodeValue(e.node(line.compareRight));
-    const Variant* left = right ? nodeValue(e.node(line.compareLeft)) : nullptr;
+    const Variant* right = comparedValue(e.node(line.compareRight));
+    const Variant* left = right ? comparedValue(e.node(line.compareLeft)) : nullptr;
     if (left) {
       truth = comparisonTruth(line.compareOp, *left, *right);
       return 0;
@@ -75,6 +75,15 @@ using namespace expression;
   if (evaluateNode(e, line.value, value)) return 1;
   truth = value.isTrue();
   return 0;
+}
+
+bool Engine::caseTruth(const CompiledExpression& e, const CompiledLine::Branch& branch, bool& truth) {
+  if (branch.compareLeft < 0) return false;
+  const Variant* right = comparedValue(e.node(branch.compareRight));
+  const Variant* left = right ? comparedValue(e.node(branch.compareLeft)) : nullptr;
+  if (!left) return false;
+  truth = comparisonTruth(branch.compareOp, *left, *right);
+  return true;
 }
 
 int Engine::assignLine(const CompiledLine& line) {

@@ -225,7 +225,7 @@ int Engine::selectStatement(const CompiledLine& line, int& next) {
     if (matched) break;
     currentLine = branch.line;
     bool truth = true;
-    if (branch.kind == CompiledLine::Branch::Kind::Case) {
+    if (branch.kind == CompiledLine::Branch::Kind::Case && !caseTruth(line.code, branch, truth)) {
       Variant value;
       if (evaluateNode(line.code, branch.condition, value)) return 1;
       truth = value.isTrue();
