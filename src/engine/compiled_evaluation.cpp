@@ -20,9 +20,19 @@ std::span<const CompiledSubscript> subscriptsOf(const CompiledExpression& e, con
 }  // namespace
 
 int Engine::evaluateBinary(const CompiledExpression& e, const ExpressionNode& n, Variant& out) {
+  const ExpressionNode& right = e.node(n.right);
+  if (n.op <= kEqual) {
+    // A comparison of two leaves reads both where they lie (a missing
+    // variable is left to the general way, which reports it).
+    const Variant* rightValue = comparedValue(right);
+    const Variant* leftValue = rightValue ? comparedValue(e.node(n.left)) : nullptr;
+    if (leftValue) {
+      out.setInt32(comparisonTruth(n.op, *leftValue, *rightValue) ? 1 : 0);
+      return 0;
+    }
+  }
   if (evaluateNode(e, n.left, out)) return 1;
   // A plain variable or a number on the right is read where it lies.
-  const ExpressionNode& right = e.node(n.right);
   if (right.kind == Kind::Variable) {
     const Variant* variable = variables.lookup(right.nameId, ScopeMode::Nearest);
     if (!variable) return reportError(ScriptError::UndeclaredVariable, right.column);

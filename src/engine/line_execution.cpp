@@ -15,29 +15,6 @@ using Kind = CompiledLine::Kind;
 using NodeKind = ExpressionNode::Kind;
 using namespace expression;
 
-// The truth of `left <comparison> right` for two Int32 or Double values,
-// as the operators give it; false in `decided` for any other pair.
-[[gnu::always_inline]] inline bool compareNumbers(uint8_t op, const Variant& left, const Variant& right, bool& decided) {
-  decided = true;
-  if (left.isInt32() && right.isInt32()) return compareValues(op, left.int32Value(), right.int32Value());
-  if ((left.isDouble() || left.isInt32()) && (right.isDouble() || right.isInt32()))
-    return compareValues(op, left.toDouble(), right.toDouble());
-  decided = false;
-  return false;
-}
-
-// The truth of `left <comparison> right` for any two values: numbers
-// directly, anything else through the general operator on a copy.
-[[gnu::always_inline]] inline bool comparisonTruth(uint8_t op, const Variant& left, const Variant& right) {
-  bool decided = false;
-  const bool truth = compareNumbers(op, left, right, decided);
-  if (decided) return truth;
-  Variant value;
-  value.copyFrom(left);
-  applyBinary(op, value, right);
-  return value.isTrue();
-}
-
 }  // namespace
 
 [[gnu::always_inline]] inline int Engine::conditionTruth(const CompiledLine& line, bool& truth) {
