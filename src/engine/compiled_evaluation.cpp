@@ -155,7 +155,10 @@ int Engine::evaluateElement(const CompiledExpression& e, const ExpressionNode& n
 int Engine::resolveReference(const CompiledExpression& e, const ExpressionNode& n, ReferenceArgument& ref) {
   Variant* target = variables.lookup(n.nameId, ScopeMode::Nearest);
   if (!target) return reportError(ScriptError::UndeclaredVariable, n.column);
-  ref = ReferenceArgument{target, {}, n.column, false};
+  ref.variable = target;
+  ref.subscripts.count = 0;
+  ref.column = n.column;
+  ref.element = false;
   if (target->isArray() && n.has(ExpressionNode::kBracket)) {
     if (evaluateSubscripts(e, subscriptsOf(e, n), ref.subscripts)) return 1;
     if (n.has(ExpressionNode::kSubscriptError)) return reportError(ScriptError::BadSubscript, n.errorColumn);

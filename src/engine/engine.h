@@ -169,7 +169,10 @@ class Engine : public ErrorReporter {
   };
   struct SubscriptList {
     // Only the first `count` values are ever read, so they are left
-    // unset: clearing all 64 on every assignment cost more than the rest of it.
+    // unset (even when the list is value-initialised: the constructor is
+    // the user's): clearing all 64 on every assignment cost more than the
+    // rest of it.
+    SubscriptList() {}  // NOLINT: not `= default`, see above
     std::array<int32_t, 64> values;
     int count = 0;
     bool tooMany = false;

@@ -50,9 +50,7 @@ int Engine::callWithReferences(const CompiledExpression& e, const ExpressionNode
     const int32_t root = e.arguments[static_cast<size_t>(n.left + i)];
     const ExpressionNode& argument = e.node(root);
     if (argument.kind == ExpressionNode::Kind::RefArgument) {
-      ReferenceArgument ref;
-      if (resolveReference(e, argument, ref)) return unwind();
-      referenceArguments_.push_back(ref);
+      if (resolveReference(e, argument, referenceArguments_.emplace_back())) return unwind();
       argumentStack_.emplace_back();  // placeholder keeping parameter order
       continue;
     }
