@@ -63,7 +63,7 @@ ComPtr<IPersistFile> persistFileOf(IShellLinkA& link) {
 int fileCreateShortcut(BuiltinCall& call) {
   const ComScope com;
   ComPtr<IShellLinkA> link = newShellLink();
-  if (!link) return call.fail(0, 0);
+  if (!link) return call.returnInt(0);
   const BuiltinArgs& args = call.args;
   link->SetPath(args[0].c_str());
   if (args.has(2)) link->SetWorkingDirectory(args[2].c_str());

@@ -76,6 +76,14 @@ class BuiltinCall {
     result.setInt32(value);
     return 0;
   }
+  // The Int32 result `value` with @error 0.
+  int returnInt(int32_t value) noexcept { return fail(0, value); }
+  // An empty text result with @error `code`.
+  int failText(int32_t code) {
+    errorCode_ = code;
+    result.setString({});
+    return 0;
+  }
 
   // --- engine services ---
   Options& options() noexcept;

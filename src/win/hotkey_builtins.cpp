@@ -23,7 +23,7 @@ int hotKeySet(BuiltinCall& call) {
   if (binding && !call.userFunctionExists(function))
     return call.scriptError(ScriptError::UnknownFunction);
   const std::optional<Hotkey> hotkey = parseHotkey(call.args[0].toText(), &layoutKey);
-  if (!hotkey) return call.fail(0, 0);
+  if (!hotkey) return call.returnInt(0);
 
   HotkeyTable& table = call.hotkeys();
   const int bound = table.find(hotkey->keyCode());
