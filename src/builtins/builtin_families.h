@@ -1,9 +1,11 @@
 #pragma once
 // Every family of built-ins, each declaring its handlers by name in its own
-// file. Adding a family is its file pair and one line in each list below.
+// file, and every family of macros. Adding a family is its file pair and one
+// line in each list below.
 #include <span>
 
 #include "engine/builtin_declaration.h"
+#include "engine/macro_entry.h"
 
 namespace wexlar {
 
@@ -57,5 +59,11 @@ inline constexpr BuiltinFamily kBuiltinFamilies[] = {
     &keyBuiltins,
     &hotkeyBuiltins,
 };
+
+std::span<const MacroEntry> engineMacros();  // engine/engine_macros.cpp
+std::span<const MacroEntry> systemMacros();  // builtins/system_macros.cpp
+
+using MacroFamily = std::span<const MacroEntry> (*)();
+inline constexpr MacroFamily kMacroFamilies[] = {&engineMacros, &systemMacros};
 
 }  // namespace wexlar

@@ -40,11 +40,7 @@ int evalBuiltin(BuiltinCall& call) {
   VariableScopes& variables = call.variables();
   const Variant* variable =
       variables.isDeclared(name) != 0 ? variables.lookup(name, ScopeMode::Nearest) : nullptr;
-  if (!variable) {
-    call.result.setString("");
-    call.setError(1);
-    return 0;
-  }
+  if (!variable) return call.failText(1);
   call.result.copyFrom(*variable);
   return 0;
 }

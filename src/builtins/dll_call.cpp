@@ -127,11 +127,11 @@ int dllCall(BuiltinCall& call) {
 
   // Every type is known before anything is loaded.
   const std::optional<DllType> returnType = parseDllType(call.args[1].toText());
-  if (!returnType) return call.fail(0, 0);
+  if (!returnType) return call.returnInt(0);
   std::vector<PreparedArgument> arguments(count);
   for (std::size_t i = 0; i < count; ++i) {
     const std::optional<DllType> type = parseDllType(call.args[3 + 2 * i].toText());
-    if (!type || type->kind == DllValueKind::None) return call.fail(0, 0);
+    if (!type || type->kind == DllValueKind::None) return call.returnInt(0);
     arguments[i].type = *type;
   }
 
@@ -154,7 +154,7 @@ int dllCall(BuiltinCall& call) {
   // may live in it.
   Variant result;
   ArrayValue* array = makeVector(result, static_cast<int32_t>(count + 1));
-  if (!array) return call.fail(0, 0);
+  if (!array) return call.returnInt(0);
   readReturnValue(*returnType, returned, *vectorElement(result, 0));
   for (std::size_t i = 0; i < count; ++i)
     readArgumentBack(arguments[i], *vectorElement(result, static_cast<int32_t>(i + 1)));

@@ -181,11 +181,7 @@ int driveMapDel(BuiltinCall& call) {
 int driveMapGet(BuiltinCall& call) {
   char remoteName[1024] = {};
   DWORD size = sizeof remoteName;
-  if (WNetGetConnectionA(call.args[0].c_str(), remoteName, &size) != NO_ERROR) {
-    call.result.setString("");
-    call.setError(1);
-    return 0;
-  }
+  if (WNetGetConnectionA(call.args[0].c_str(), remoteName, &size) != NO_ERROR) return call.failText(1);
   call.result.setString(remoteName);
   return 0;
 }

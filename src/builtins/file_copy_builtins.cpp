@@ -53,31 +53,31 @@ int copyOrMoveFiles(BuiltinCall& call) {
   std::string source = fullPathOf(call.args[0].toText());
   std::string destination = fullPathOf(call.args[1].toText());
   const bool overwrite = call.args.intOr(2, 0) != 0;
-  if (source.empty() || destination.empty()) return call.fail(0, 0);
+  if (source.empty() || destination.empty()) return call.returnInt(0);
   const bool differentDrives = onDifferentDrives(source, destination);
   if (isDirectory(source.c_str())) source = everythingIn(source);
   if (isDirectory(destination.c_str())) destination = everythingIn(destination);
   const PatternMatches matches = filesMatching(source);
-  if (!matches.matchedAnything) return call.fail(0, 0);
+  if (!matches.matchedAnything) return call.returnInt(0);
   const std::string folder = folderOf(source);
   for (const std::string& name : matches.files) {
     const std::string from = folder + name;
     const std::string to = destinationName(name, destination);
-    if (pathExists(to.c_str()) && (!overwrite || sameFile(from.c_str(), to.c_str()))) return call.fail(0, 0);
+    if (pathExists(to.c_str()) && (!overwrite || sameFile(from.c_str(), to.c_str()))) return call.returnInt(0);
     const bool done = kMove ? moveOneFile(from, to, differentDrives) : CopyFileA(from.c_str(), to.c_str(), FALSE);
-    if (!done) return call.fail(0, 0);
+    if (!done) return call.returnInt(0);
   }
   return 0;
 }
 
 int fileDelete(BuiltinCall& call) {
   std::string pattern = fullPathOf(call.args[0].toText());
-  if (pattern.empty()) return call.fail(0, 0);
+  if (pattern.empty()) return call.returnInt(0);
   if (isDirectory(pattern.c_str())) pattern = everythingIn(pattern);
   const PatternMatches matches = filesMatching(pattern);
   const std::string folder = folderOf(pattern);
   for (const std::string& name : matches.files) {
-    if (!DeleteFileA((folder + name).c_str())) return call.fail(0, 0);
+    if (!DeleteFileA((folder + name).c_str())) return call.returnInt(0);
   }
   call.result.setInt32(matches.files.empty() ? 0 : 1);
   return 0;
@@ -112,7 +112,7 @@ int fileRecycleEmpty(BuiltinCall& call) {
   const auto empty =
       shell ? reinterpret_cast<EmptyRecycleBin>(reinterpret_cast<void*>(GetProcAddress(shell.get(), "SHEmptyRecycleBinA")))
             : nullptr;
-  if (!empty) return call.fail(0, 0);
+  if (!empty) return call.returnInt(0);
   const std::string drive(call.args.textOr(0, ""));
   call.result.setInt32(empty(nullptr, drive.empty() ? nullptr : drive.c_str(), kQuietly) == S_OK ? 1 : 0);
   return 0;
@@ -186,7 +186,7 @@ int dirMove(BuiltinCall& call) {
   if (source.empty() || destination.empty() || !isDirectory(source.c_str()) ||
       (destinationIsFolder && !overwrite) || (!destinationIsFolder && pathExists(destination.c_str())) ||
       isSameOrInside(destination, source)) {
-    return call.fail(0, 0);
+    return call.returnInt(0);
   }
   bool done = false;
   if (onDifferentDrives(source, destination)) {

@@ -78,7 +78,7 @@ bool fileTimeOfText(std::string_view text, FILETIME& fileTime) {
 
 int fileSetTime(BuiltinCall& call) {
   FILETIME when{};
-  if (!fileTimeOfText(call.args[1].toText(), when)) return call.fail(0, 0);
+  if (!fileTimeOfText(call.args[1].toText(), when)) return call.returnInt(0);
   int32_t selector = call.args.intOr(2, 0);
   if (selector < 0 || selector > 2) selector = 0;
   const FILETIME* modified = selector == 0 ? &when : nullptr;
@@ -103,18 +103,14 @@ int fileGetSize(BuiltinCall& call) {
 
 int fileGetAttrib(BuiltinCall& call) {
   const DWORD attributes = GetFileAttributesA(call.args[0].c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) {
-    call.result.setString("");
-    call.setError(1);
-    return 0;
-  }
+  if (attributes == INVALID_FILE_ATTRIBUTES) return call.failText(1);
   call.result.setString(attributeLetters(attributes));
   return 0;
 }
 
 int fileSetAttrib(BuiltinCall& call) {
   const std::optional<AttributeChange> change = parseAttributeChange(call.args[1].toText());
-  if (!change) return call.fail(0, 0);
+  if (!change) return call.returnInt(0);
   const bool done = changeMatchingItems(call.args[0].toText(), call.args.intOr(2, 0) == 1, [&](const char* path) {
     const DWORD current = GetFileAttributesA(path);
     return current != INVALID_FILE_ATTRIBUTES && SetFileAttributesA(path, change->applyTo(current));

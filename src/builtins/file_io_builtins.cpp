@@ -59,11 +59,11 @@ int fileOpen(BuiltinCall& call) {
   FileHandleTable& files = call.files();
   if (files.full()) return call.scriptError(ScriptError::TooManyOpenFiles);
   const int32_t mode = call.args[1].toInt32();
-  if (mode < 0 || mode > 2) return call.fail(0, -1);
+  if (mode < 0 || mode > 2) return call.returnInt(-1);
   static constexpr FileAccess kAccess[] = {FileAccess::Read, FileAccess::Append, FileAccess::Write};
   OpenFileSlot slot;
   slot.mode = mode;
-  if (!slot.stream.open(call.args[0].c_str(), kAccess[mode])) return call.fail(0, -1);
+  if (!slot.stream.open(call.args[0].c_str(), kAccess[mode])) return call.returnInt(-1);
   call.result.setInt32(files.add(std::move(slot)));
   return 0;
 }
@@ -190,11 +190,11 @@ int fileWrite(BuiltinCall& call) {
   FileTarget target;
   const Variant& file = call.args[0];
   if (file.isString()) {
-    if (!target.byName.open(file.c_str(), FileAccess::Append)) return call.fail(0, 0);
+    if (!target.byName.open(file.c_str(), FileAccess::Append)) return call.returnInt(0);
   } else {
     target.slot = call.files().file(file.toInt32());
     if (!target.slot) return call.scriptError(ScriptError::InvalidFileHandle);
-    if (target.slot->mode == 0) return call.fail(0, 0);
+    if (target.slot->mode == 0) return call.returnInt(0);
   }
   const std::string_view text = call.args[1].toText();
   bool written = false;

@@ -16,7 +16,7 @@ int fileFindFirstFile(BuiltinCall& call) {
   WIN32_FIND_DATAA found;
   FileSearchSlot slot;
   slot.search.reset(FindFirstFileA(call.args[0].c_str(), &found));
-  if (!slot.search) return call.fail(0, -1);
+  if (!slot.search) return call.returnInt(-1);
   FileHandleTable& files = call.files();
   if (files.full()) return call.scriptError(ScriptError::TooManyOpenFiles);
   slot.pendingName.emplace(found.cFileName);
@@ -33,11 +33,7 @@ int fileFindNextFile(BuiltinCall& call) {
     return 0;
   }
   WIN32_FIND_DATAA found;
-  if (!FindNextFileA(slot->search.get(), &found)) {
-    call.result.setString("");
-    call.setError(1);
-    return 0;
-  }
+  if (!FindNextFileA(slot->search.get(), &found)) return call.failText(1);
   call.result.setString(found.cFileName);
   return 0;
 }

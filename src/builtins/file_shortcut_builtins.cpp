@@ -11,26 +11,13 @@
 #include "builtins/file_system_paths.h"
 #include "core/array_ops.h"
 #include "platform/ascii.h"
+#include "platform/com_apartment.h"
 #include "platform/com_ptr.h"
 #include "win/key_syntax.h"
 
 namespace wexlar {
 
 namespace {
-
-// COM for this thread while a shortcut is worked on.
-class ComScope {
- public:
-  ComScope() noexcept : initialised_(SUCCEEDED(CoInitialize(nullptr))) {}
-  ~ComScope() {
-    if (initialised_) CoUninitialize();
-  }
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-
- private:
-  bool initialised_;
-};
 
 // The shortcut file's name: ".lnk" is added unless it is in the name already.
 std::string shortcutName(std::string_view name) {
@@ -61,9 +48,9 @@ ComPtr<IPersistFile> persistFileOf(IShellLinkA& link) {
 }
 
 int fileCreateShortcut(BuiltinCall& call) {
-  const ComScope com;
+  const ComApartment com;
   ComPtr<IShellLinkA> link = newShellLink();
-  if (!link) return call.fail(0, 0);
+  if (!link) return call.returnInt(0);
   const BuiltinArgs& args = call.args;
   link->SetPath(args[0].c_str());
   if (args.has(2)) link->SetWorkingDirectory(args[2].c_str());
@@ -87,7 +74,7 @@ int fileGetShortcut(BuiltinCall& call) {
   call.setError(1);
   const std::string lnk = shortcutName(call.args[0].toText());
   if (!pathExists(lnk.c_str())) return 0;
-  const ComScope com;
+  const ComApartment com;
   ComPtr<IShellLinkA> link = newShellLink();
   if (!link) return 0;
   const ComPtr<IPersistFile> file = persistFileOf(*link.get());

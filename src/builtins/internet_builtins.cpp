@@ -18,6 +18,7 @@
 #include "builtins/ping_status.h"
 #include "engine/internet_state.h"
 #include "engine/options.h"
+#include "platform/winsock_session.h"
 
 namespace wexlar {
 
@@ -125,24 +126,6 @@ int inetGetSize(BuiltinCall& call) {
   return 0;
 }
 
-// The socket layer for the length of one call.
-class WinsockSession {
- public:
-  WinsockSession() {
-    WSADATA data;
-    started_ = WSAStartup(MAKEWORD(1, 1), &data) == 0;
-  }
-  ~WinsockSession() {
-    if (started_) WSACleanup();
-  }
-  WinsockSession(const WinsockSession&) = delete;
-  WinsockSession& operator=(const WinsockSession&) = delete;
-  explicit operator bool() const { return started_; }
-
- private:
-  bool started_ = false;
-};
-
 struct IcmpHandleTraits {
   using Handle = HANDLE;
   static Handle none() noexcept { return INVALID_HANDLE_VALUE; }
@@ -160,7 +143,7 @@ int ping(BuiltinCall& call) {
   const int32_t timeout = call.args.intOr(1, 0);
   const std::string host(call.args[0].toText());
 
-  const WinsockSession winsock;
+  const WinsockSession winsock;  // for the length of this call
   if (!winsock) return call.fail(4, 0);
   const UniqueIcmpHandle icmp(IcmpCreateFile());
   if (!icmp) return call.fail(4, 0);

@@ -128,11 +128,7 @@ int mathChr(BuiltinCall& call) {
 
 int mathHex(BuiltinCall& call) {
   const std::int32_t digits = call.args[1].toInt32();
-  if (digits < 0 || digits >= 9) {  // no such width: nothing to return
-    call.setError(1);
-    call.result.setString({});
-    return 0;
-  }
+  if (digits < 0 || digits >= 9) return call.failText(1);  // no such width: nothing to return
   std::string text;
   if (!formatHex(call.args[0].toInt32(), digits, text)) call.setError(1);
   call.result.setString(text);

@@ -81,7 +81,7 @@ int runWait(BuiltinCall& call) {
 
 int runAsSet(BuiltinCall& call) {
   // The logon service came with Windows 2000; every 64-bit Windows has it.
-  if (!osVersion().is2000OrLater) return call.fail(0, 0);
+  if (!osVersion().is2000OrLater) return call.returnInt(0);
   const std::size_t count = call.args.size();
   if (count == 0) {
     runAsCredentials().clear();

@@ -130,10 +130,7 @@ int regRead(BuiltinCall& call) {
     call.setError(-1);
     return 0;
   }
-  if (!readValue(named.key.get(), name, type, size, call.result)) {
-    call.result.setString("");
-    call.setError(-2);
-  }
+  if (!readValue(named.key.get(), name, type, size, call.result)) return call.failText(-2);
   return 0;
 }
 
@@ -165,7 +162,7 @@ std::optional<std::string> encodeValue(RegistryWriteType type, const Variant& va
 // refused write leaves the registry as it was.
 int regWrite(BuiltinCall& call) {
   const std::size_t count = call.args.size();
-  if (count != 1 && count != 4) return call.fail(0, 0);
+  if (count != 1 && count != 4) return call.returnInt(0);
   NamedKey named;
   std::optional<RegistryKeyPath> path = parseRegistryKeyPath(call.args[0].toText());
   if (!path) return call.scriptError(ScriptError::RegistryAccess);
@@ -177,18 +174,18 @@ int regWrite(BuiltinCall& call) {
     type = registryWriteTypeByName(call.args[2].toText());
     if (!type) return call.scriptError(ScriptError::RegistryAccess);
     data = encodeValue(*type, call.args[3]);
-    if (!data) return call.fail(0, 0);
+    if (!data) return call.returnInt(0);
   }
 
-  if (!named.root.connect(named.path)) return call.fail(0, 0);
+  if (!named.root.connect(named.path)) return call.returnInt(0);
   if (RegCreateKeyExA(named.root.key, named.path.subkey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                       KEY_WRITE, nullptr, named.key.receive(), nullptr) != ERROR_SUCCESS) {
-    return call.fail(0, 0);
+    return call.returnInt(0);
   }
   if (!type) return 0;
   if (RegSetValueExA(named.key.get(), call.args[1].c_str(), 0, static_cast<DWORD>(*type),
                      reinterpret_cast<const BYTE*>(data->data()), static_cast<DWORD>(data->size())) != ERROR_SUCCESS) {
-    return call.fail(0, 0);
+    return call.returnInt(0);
   }
   return 0;
 }
@@ -217,24 +214,24 @@ int regDelete(BuiltinCall& call) {
   NamedKey named;
   const Resolution resolution = resolveKey(call, named);
   if (resolution == Resolution::ScriptStopped) return 1;
-  if (resolution == Resolution::Unreachable) return call.fail(0, 0);
+  if (resolution == Resolution::Unreachable) return call.returnInt(0);
   const bool deletesValue = call.args.has(1);
   // A root key itself cannot be deleted: refuse before emptying it.
-  if (!deletesValue && named.path.subkey.empty()) return call.fail(0, 2);
+  if (!deletesValue && named.path.subkey.empty()) return call.returnInt(2);
   if (RegOpenKeyExA(named.root.key, named.path.subkey.c_str(), 0, KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE,
                     named.key.receive()) != ERROR_SUCCESS) {
-    return call.fail(0, 0);
+    return call.returnInt(0);
   }
   if (deletesValue) {
     const LSTATUS status = RegDeleteValueA(named.key.get(), call.args[1].c_str());
-    if (status == ERROR_FILE_NOT_FOUND) return call.fail(0, 0);
-    if (status != ERROR_SUCCESS) return call.fail(0, 2);
+    if (status == ERROR_FILE_NOT_FOUND) return call.returnInt(0);
+    if (status != ERROR_SUCCESS) return call.returnInt(2);
     return 0;
   }
   const bool emptied = deleteSubkeys(named.key.get());
   named.key.reset();
   if (!emptied || RegDeleteKeyA(named.root.key, named.path.subkey.c_str()) != ERROR_SUCCESS) {
-    return call.fail(0, 2);
+    return call.returnInt(2);
   }
   return 0;
 }

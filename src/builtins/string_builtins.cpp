@@ -135,11 +135,8 @@ int stringReplace(BuiltinCall& call) {
     const std::int64_t position = find.toInt64();
     const auto size = static_cast<std::int64_t>(s.size());
     if (position < 1 || position - 1 > size ||
-        static_cast<std::int64_t>(replacement.size()) > size - (position - 1)) {
-      call.setError(1);
-      call.result.setString({});
-      return 0;
-    }
+        static_cast<std::int64_t>(replacement.size()) > size - (position - 1))
+      return call.failText(1);
     const std::size_t at = static_cast<std::size_t>(position - 1);
     std::string out;
     out.reserve(s.size());
@@ -164,11 +161,8 @@ int stringSplit(BuiltinCall& call) {
   const std::string_view delimiters = call.args[1].toText();
   // Element 0 is the count; with no delimiters and an empty s that is the only element.
   const std::size_t elements = countPieces(s, delimiters) + 1;
-  if (static_cast<std::int64_t>(elements) > ArrayValue::kMaxElements) {
-    call.setError(1);  // too many pieces for one array
-    call.result.setString({});
-    return 0;
-  }
+  // Too many pieces for one array.
+  if (static_cast<std::int64_t>(elements) > ArrayValue::kMaxElements) return call.failText(1);
   const auto pieces = splitOnAnyByte(s, delimiters);
   if (!delimiters.empty() && pieces.size() == 1) call.setError(1);  // no delimiter occurs
   Variant list;

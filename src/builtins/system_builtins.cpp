@@ -162,14 +162,14 @@ int clipPut(BuiltinCall& call) {
   const std::string_view text = call.args[0].toText();
   UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
   char* copy = memory ? static_cast<char*>(GlobalLock(memory.get())) : nullptr;
-  if (!copy) return call.fail(0, 0);
+  if (!copy) return call.returnInt(0);
   text.copy(copy, text.size());
   copy[text.size()] = '\0';
   GlobalUnlock(memory.get());
 
   const OpenedClipboard clipboard(call.mainWindow());
   if (!clipboard.open() || !EmptyClipboard() || !SetClipboardData(CF_TEXT, memory.get()))
-    return call.fail(0, 0);
+    return call.returnInt(0);
   static_cast<void>(memory.release());  // the clipboard owns it now
   return 0;
 }

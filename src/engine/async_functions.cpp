@@ -4,36 +4,6 @@
 
 namespace wexlar {
 
-HotkeyTable::~HotkeyTable() {
-  for (int id = 0; id < kSlots; ++id) unbind(id);
-}
-
-int HotkeyTable::find(int32_t keyCode) const noexcept {
-  for (int id = 0; id < kSlots; ++id)
-    if (slots_[static_cast<size_t>(id)] && slots_[static_cast<size_t>(id)]->keyCode == keyCode) return id;
-  return -1;
-}
-
-int HotkeyTable::freeSlot() const noexcept {
-  for (int id = 0; id < kSlots; ++id)
-    if (!slots_[static_cast<size_t>(id)]) return id;
-  return -1;
-}
-
-bool HotkeyTable::bind(int id, HWND window, HotkeyEntry entry, UINT modifiers, UINT virtualKey) {
-  // Every hotkey of one table belongs to the window of its first binding.
-  if (!window_) window_ = window;
-  if (!RegisterHotKey(window_, id, modifiers, virtualKey)) return false;
-  slot(id) = std::move(entry);
-  return true;
-}
-
-void HotkeyTable::unbind(int id) {
-  if (!slot(id)) return;
-  UnregisterHotKey(window_, id);
-  slot(id).reset();
-}
-
 namespace {
 
 // Runs `name` as the poll's own call: a fresh scope, @error and the run state
@@ -55,11 +25,10 @@ bool pollHotkeys(Engine& engine) {
   if (engine.hotkeyReadPos == app.hotkeyWritePos) return false;
   const int32_t id = app.hotkeyRing[static_cast<size_t>(engine.hotkeyReadPos)];
   engine.hotkeyReadPos = (engine.hotkeyReadPos + 1) % ApplicationState::kHotkeyRingSize;
-  if (id < 0 || id >= HotkeyTable::kSlots) return false;
-  const std::optional<HotkeyEntry>& entry = engine.hotkeys.slot(id);
-  if (!entry) return false;  // unbound since the press
+  const std::string* bound = engine.hotkeys ? engine.hotkeys->boundFunction(id) : nullptr;
+  if (!bound) return false;  // unbound since the press
   // A copy: the function may rebind its own key.
-  const std::string name = entry->functionName;
+  const std::string name = *bound;
   runBetweenStatements(engine, name);
   return true;
 }

@@ -23,7 +23,7 @@ void BuiltinCall::writeOutput(std::string_view text) { engine_.writeOutput(text)
 
 HWND__* BuiltinCall::mainWindow() noexcept { return engine_.host().mainWindow(); }
 EngineHost& BuiltinCall::host() noexcept { return engine_.host(); }
-HotkeyTable& BuiltinCall::hotkeys() noexcept { return engine_.hotkeys; }
+std::unique_ptr<HotkeyBindings>& BuiltinCall::hotkeys() noexcept { return engine_.hotkeys; }
 AdlibState& BuiltinCall::adlib() noexcept { return engine_.adlib; }
 
 bool BuiltinCall::userFunctionExists(std::string_view name) const noexcept {

@@ -3,6 +3,7 @@
 // @error, and the few engine services a handler may use. Handlers include
 // this header only, never the engine's.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@ namespace wexlar {
 
 class Engine;
 class EngineHost;
-class HotkeyTable;
+class HotkeyBindings;
 class InternetState;
 class FileHandleTable;
 class VariableScopes;
@@ -76,6 +77,14 @@ class BuiltinCall {
     result.setInt32(value);
     return 0;
   }
+  // The Int32 result `value` with @error 0.
+  int returnInt(int32_t value) noexcept { return fail(0, value); }
+  // An empty text result with @error `code`.
+  int failText(int32_t code) {
+    errorCode_ = code;
+    result.setString({});
+    return 0;
+  }
 
   // --- engine services ---
   Options& options() noexcept;
@@ -98,10 +107,11 @@ class BuiltinCall {
   HWND__* mainWindow() noexcept;
   // The system's message for an error code (-1: the thread's last error).
   static std::string systemErrorText(long code);
-  // The shell (its main window receives the hotkeys), the hotkey table and
-  // the Adlib function's state.
+  // The shell (its main window receives the hotkeys), the script's hotkeys
+  // (none until the hotkey built-ins make their table) and the Adlib
+  // function's state.
   EngineHost& host() noexcept;
-  HotkeyTable& hotkeys() noexcept;
+  std::unique_ptr<HotkeyBindings>& hotkeys() noexcept;
   AdlibState& adlib() noexcept;
   bool userFunctionExists(std::string_view name) const noexcept;
 

@@ -24,10 +24,24 @@ std::vector<BuiltinEntry> buildTable() {
   return table;
 }
 
+std::vector<MacroEntry> buildMacroTable() {
+  std::vector<MacroEntry> table;
+  for (MacroFamily family : kMacroFamilies) {
+    const std::span<const MacroEntry> rows = family();
+    table.insert(table.end(), rows.begin(), rows.end());
+  }
+  return table;
+}
+
 }  // namespace
 
 std::span<const BuiltinEntry> builtinTable() {
   static const std::vector<BuiltinEntry> table = buildTable();
+  return table;
+}
+
+std::span<const MacroEntry> macroTable() {
+  static const std::vector<MacroEntry> table = buildMacroTable();
   return table;
 }
 

@@ -3,10 +3,12 @@
 // builtin_names.h, so a Builtin token's index selects the row), with its
 // handler, argument counts and flags, filled from every family's
 // declarations. A row without a handler raises the "not available" script
-// error naming the function when called.
+// error naming the function when called. And the macro table: every macro
+// family's rows, in the order of the families.
 #include <span>
 
 #include "engine/builtin_declaration.h"
+#include "engine/macro_entry.h"
 
 namespace wexlar {
 
@@ -20,5 +22,8 @@ struct BuiltinEntry {
 
 // The process-wide table, built on first use.
 std::span<const BuiltinEntry> builtinTable();
+
+// The process-wide macro table, built on first use.
+std::span<const MacroEntry> macroTable();
 
 }  // namespace wexlar

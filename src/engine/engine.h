@@ -25,6 +25,7 @@
 #include "engine/engine_host.h"
 #include "engine/internet_state.h"
 #include "engine/file_handle_table.h"
+#include "engine/hotkey_bindings.h"
 #include "engine/options.h"
 #include "engine/token_view.h"
 #include "engine/user_functions.h"
@@ -150,7 +151,8 @@ class Engine : public ErrorReporter {
   std::string scriptFullPath, scriptName, scriptDir;
 
   int32_t hotkeyReadPos = 0;
-  HotkeyTable hotkeys;
+  // Made by the hotkey built-ins at the script's first HotKeySet.
+  std::unique_ptr<HotkeyBindings> hotkeys;
   AdlibState adlib;
   bool adlibRunning = false;
   bool guiEventRunning = false;

@@ -4,11 +4,19 @@
 // the `@`-variables that the engine publishes as globals.
 #include <string_view>
 
+#include "engine/macro_entry.h"
+
 namespace wexlar {
 
 class Engine;
 class Variant;
 struct Token;
+
+// The macro named `name` (any case, without '@'), or nullptr: a name can be
+// resolved once, when its line is compiled, and its row called on every run.
+const MacroEntry* findMacro(std::string_view name);
+// The macro's value now.
+inline void callMacro(const MacroEntry& macro, const Engine& engine, Variant& out) { macro.value(engine, out); }
 
 // Evaluates the Macro token `macroToken` into `out`. Returns 0, or reports
 // error 134 "Unknown macro." at the token's column and returns 1.

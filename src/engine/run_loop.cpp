@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/line_dispatch.h"
 #include "engine/script_end_release.h"
+#include "platform/scope_exit.h"
 
 namespace wexlar {
 
@@ -221,9 +222,7 @@ void Engine::runExitSequence() {
   app.exiting = true;
   // Whatever the script (or its exit function) still holds goes back on
   // every way out of here.
-  struct ReleaseOnReturn {
-    ~ReleaseOnReturn() { runScriptEndReleases(); }
-  } releaseOnReturn;
+  const ScopeExit releaseOnReturn(&runScriptEndReleases);
   internet.stopDownload();  // a background download ends with the program
   host_->destroyScriptWindows();
   if (quitReceived) return;

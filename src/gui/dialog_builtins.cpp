@@ -72,24 +72,16 @@ int fileDialog(BuiltinCall& call) {
   if (call.args.has(4)) request.defaultName = call.args[4].toText();
   request.save = Save;
   std::optional<std::string> chosen = showFileDialog(request);
-  if (chosen) {
-    call.result.setString(*chosen);
-  } else {
-    call.result.setString("");
-    call.setError(1);
-  }
+  if (!chosen) return call.failText(1);
+  call.result.setString(*chosen);
   return 0;
 }
 
 int fileSelectFolder(BuiltinCall& call) {
   std::optional<std::string> chosen =
       showFolderBrowser(call.args[0].toText(), call.args[1].toText(), call.args.intOr(2, 0));
-  if (chosen) {
-    call.result.setString(*chosen);
-  } else {
-    call.result.setString("");
-    call.setError(1);
-  }
+  if (!chosen) return call.failText(1);
+  call.result.setString(*chosen);
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/file_dialog_form.h"
+#include "platform/com_apartment.h"
 #include "platform/com_ptr.h"
 
 namespace wexlar {
@@ -22,21 +23,6 @@ constexpr size_t kBrowseTextLimit = 2047;
 constexpr size_t kRootLimit = 260;
 
 std::string limited(std::string_view text, size_t limit) { return std::string(text.substr(0, limit)); }
-
-// COM for this thread while a shell dialog is up (the new dialog style needs
-// it); balanced only when this call started it.
-class ComApartment {
- public:
-  ComApartment() noexcept : started_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ~ComApartment() {
-    if (started_) CoUninitialize();
-  }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-
- private:
-  bool started_;
-};
 
 }  // namespace
 
@@ -70,7 +56,8 @@ std::optional<std::string> showFileDialog(const FileDialogRequest& request) {
 }
 
 std::optional<std::string> showFolderBrowser(std::string_view text, std::string_view root, int32_t flag) {
-  ComApartment apartment;
+  // The new dialog style needs COM while the dialog is up.
+  const ComApartment apartment;
   IMalloc* rawAllocator = nullptr;
   if (FAILED(SHGetMalloc(&rawAllocator)) || !rawAllocator) return std::nullopt;
   ComPtr<IMalloc> allocator(rawAllocator);

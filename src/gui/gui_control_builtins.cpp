@@ -86,7 +86,7 @@ LRESULT setListData(HWND window, bool combo, std::string_view data, std::string_
 
 int guiCtrlSetData(BuiltinCall& call) {
   const ResolvedControl found = resolve(call);
-  if (!found) return call.fail(0, 0);
+  if (!found) return call.returnInt(0);
   GuiControl& control = *found.control;
   const std::string data(call.args.textOr(1, ""));
   const std::string_view fallback = call.args.textOr(2, "");
@@ -156,7 +156,7 @@ void setRadioGroup(GuiWindow& window, int index, int32_t state) {
 
 int guiCtrlSetState(BuiltinCall& call) {
   const ResolvedControl found = resolve(call);
-  if (!found) return call.fail(0, 0);
+  if (!found) return call.returnInt(0);
   GuiManager& manager = guiManager();
   GuiWindow& window = *found.window;
   GuiControl& control = *found.control;
@@ -258,7 +258,7 @@ int32_t menuState(const ResolvedControl& found) {
 
 int guiRead(BuiltinCall& call) {
   const ResolvedControl found = guiManager().resolveControlId(call.args.intOr(0, -1));
-  if (!found) return call.fail(0, 0);
+  if (!found) return call.returnInt(0);
   const GuiControl& control = *found.control;
   HWND h = control.handle;
   switch (control.type) {
@@ -373,7 +373,7 @@ UniqueIcon buttonIcon(const std::string& file, int32_t index, int32_t type) {
 
 int guiCtrlSetImage(BuiltinCall& call) {
   const ResolvedControl found = resolve(call);
-  if (!found) return call.fail(0, 0);
+  if (!found) return call.returnInt(0);
   GuiControl& control = *found.control;
   std::string file(call.args.textOr(1, ""));
   if (file.size() > 259) file.resize(259);
@@ -405,7 +405,7 @@ int guiCtrlSetImage(BuiltinCall& call) {
       }
       break;
     default:
-      return call.fail(0, 0);
+      return call.returnInt(0);
   }
   call.result.setInt32(found.id());
   return 0;
@@ -416,7 +416,7 @@ int guiCtrlSetImage(BuiltinCall& call) {
 template <bool Background>
 int guiCtrlSetColour(BuiltinCall& call) {
   const ResolvedControl found = resolve(call);
-  if (!found) return call.fail(0, 0);
+  if (!found) return call.returnInt(0);
   GuiControl& control = *found.control;
   const int32_t colour = gui::platformColour(call.args.intOr(1, 0), call.options().colorMode);
   switch (control.type) {
@@ -442,7 +442,7 @@ int guiCtrlSetColour(BuiltinCall& call) {
 
 int guiCtrlSetFont(BuiltinCall& call) {
   const ResolvedControl found = resolve(call);
-  if (!found) return call.fail(0, 0);
+  if (!found) return call.returnInt(0);
   const GuiWindow& window = *found.window;
   const int32_t weight = call.args.intOr(2, -1);
   const int32_t attributes = call.args.intOr(3, -1);
@@ -456,7 +456,7 @@ int guiCtrlSetFont(BuiltinCall& call) {
 
 int guiCtrlSetTip(BuiltinCall& call) {
   const ResolvedControl found = resolve(call);
-  if (!found) return call.fail(0, 0);
+  if (!found) return call.returnInt(0);
   GuiControl& control = *found.control;
   std::string text(call.args.textOr(1, ""));
   TTTOOLINFOA tool{};
@@ -486,7 +486,7 @@ int guiCtrlSetTip(BuiltinCall& call) {
 
 int guiCtrlSetLimit(BuiltinCall& call) {
   const ResolvedControl found = resolve(call);
-  if (!found) return call.fail(0, 0);
+  if (!found) return call.returnInt(0);
   GuiControl& control = *found.control;
   const int32_t max = call.args.intOr(1, 0);
   const int32_t min = call.args.intOr(2, -1);
@@ -516,7 +516,7 @@ int guiCtrlSetLimit(BuiltinCall& call) {
 
 int guiCtrlSetPos(BuiltinCall& call) {
   const ResolvedControl found = resolve(call);
-  if (!found) return call.fail(0, 0);
+  if (!found) return call.returnInt(0);
   call.result.setInt32(found.id());
   const int32_t left = call.args.intOr(1, -1), top = call.args.intOr(2, -1);
   const int32_t width = call.args.intOr(3, -1), height = call.args.intOr(4, -1);
@@ -551,7 +551,7 @@ int guiCtrlSetPos(BuiltinCall& call) {
 
 int guiCtrlSetStyle(BuiltinCall& call) {
   const ResolvedControl found = resolve(call);
-  if (!found) return call.fail(0, 0);
+  if (!found) return call.returnInt(0);
   HWND h = found.control->handle;
   const int32_t style = call.args.intOr(1, -1), exStyle = call.args.intOr(2, -1);
   if (style != -1) SetWindowLongA(h, GWL_STYLE, style | WS_CHILD | WS_VISIBLE);
@@ -563,7 +563,7 @@ int guiCtrlSetStyle(BuiltinCall& call) {
 
 int guiCtrlSetCursor(BuiltinCall& call) {
   const ResolvedControl found = resolve(call);
-  if (!found) return call.fail(0, 0);
+  if (!found) return call.returnInt(0);
   found.control->cursor = static_cast<int16_t>(call.args.intOr(1, -1));
   found.window->anyControlCursor = true;
   PostMessageA(found.window->handle, WM_SETCURSOR, 0, 0);
@@ -575,7 +575,7 @@ int guiCtrlSetCursor(BuiltinCall& call) {
 
 int guiCtrlDelete(BuiltinCall& call) {
   const ResolvedControl found = resolve(call);
-  if (!found || found.control->type == ControlType::ContextMenu) return call.fail(0, 0);
+  if (!found || found.control->type == ControlType::ContextMenu) return call.returnInt(0);
   gui::deleteControl(guiManager(), found.windowIndex, *found.window, found.controlIndex);
   return 0;
 }
@@ -589,7 +589,7 @@ LPARAM messageArgument(const Variant& value) {
 
 int guiSendMsg(BuiltinCall& call) {
   const ResolvedControl found = resolve(call);
-  if (!found) return call.fail(0, 0);
+  if (!found) return call.returnInt(0);
   const LRESULT result =
       SendMessageA(found.control->handle, static_cast<UINT>(call.args.intOr(1, 0)),
                    static_cast<WPARAM>(messageArgument(call.args[2])), messageArgument(call.args[3]));

@@ -220,7 +220,7 @@ int guiSetOnEvent(BuiltinCall& call) {
 
 int guiCtrlSetOnEvent(BuiltinCall& call) {
   const gui::ResolvedControl found = guiManager().resolveControlId(call.args.intOr(0, 0));
-  if (!found) return call.fail(0, 0);
+  if (!found) return call.returnInt(0);
   found.control->eventFunction = call.args.textOr(1, "");
   call.result.setInt32(found.id());
   return 0;
@@ -229,7 +229,7 @@ int guiCtrlSetOnEvent(BuiltinCall& call) {
 int guiCtrlSetResizing(BuiltinCall& call) {
   const gui::ResolvedControl found = guiManager().resolveControlId(call.args.intOr(0, 0));
   const int32_t flags = call.args.intOr(1, 0);
-  if (!found || flags >= 1024) return call.fail(0, 0);
+  if (!found || flags >= 1024) return call.returnInt(0);
   if (flags > 0) found.control->resizeFlags = static_cast<int16_t>(flags);
   call.result.setInt32(found.id());
   return 0;

@@ -30,7 +30,7 @@ MouseButton buttonNamed(std::string_view name) {
 
 int controlClick(BuiltinCall& call) {
   const auto found = locateControl(call);
-  if (!found) return call.fail(0, 0);
+  if (!found) return call.returnInt(0);
   const ThreadInputAttachment attached(found->window);
   SetActiveWindow(found->window);
   postCentreClicks(found->control, buttonNamed(call.args.textOr(3, "LEFT")), call.args.intOr(4, 1),
@@ -40,7 +40,7 @@ int controlClick(BuiltinCall& call) {
 
 int controlSetText(BuiltinCall& call) {
   const auto found = locateControl(call);
-  if (!found) return call.fail(0, 0);
+  if (!found) return call.returnInt(0);
   const ThreadInputAttachment attached(found->window);
   const auto answer = sendToControl(found->control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(call.args[3].c_str()));
   if (answer != 1) call.result.setInt32(0);
@@ -76,12 +76,12 @@ int controlGetPos(BuiltinCall& call) {
 
 int controlMove(BuiltinCall& call) {
   const auto found = locateControl(call);
-  if (!found) return call.fail(0, 0);
+  if (!found) return call.returnInt(0);
   const ThreadInputAttachment attached(found->window);
   RECT rect;
-  if (!GetWindowRect(found->control, &rect)) return call.fail(0, 0);
+  if (!GetWindowRect(found->control, &rect)) return call.returnInt(0);
   // Moving sends the control messages: not to one that does not answer.
-  if (!answersMessages(found->control)) return call.fail(0, 0);
+  if (!answersMessages(found->control)) return call.returnInt(0);
   MoveWindow(found->control, call.args[3].toInt32(), call.args[4].toInt32(),
              call.args.intOr(5, rect.right - rect.left), call.args.intOr(6, rect.bottom - rect.top), TRUE);
   return 0;
@@ -89,7 +89,7 @@ int controlMove(BuiltinCall& call) {
 
 int controlFocus(BuiltinCall& call) {
   const auto found = locateControl(call);
-  if (!found) return call.fail(0, 0);
+  if (!found) return call.returnInt(0);
   const ThreadInputAttachment attached(found->window);
   // SetFocus answers the control that had the focus before, none when no
   // control had it: the focus itself tells whether the call worked.
@@ -103,7 +103,7 @@ int controlFocus(BuiltinCall& call) {
 template <void (*act)(HWND) noexcept>
 int changeControl(BuiltinCall& call) {
   const auto found = locateControl(call);
-  if (!found || !answersMessages(found->control)) return call.fail(0, 0);
+  if (!found || !answersMessages(found->control)) return call.returnInt(0);
   act(found->control);
   return 0;
 }

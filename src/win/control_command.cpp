@@ -34,8 +34,8 @@ struct CommandContext {
   void setInt(LRESULT value) { call.result.setInt32(static_cast<int32_t>(value)); }
   // A text command's answer, or "" with @error 1.
   int setTextOrFail(const std::optional<std::string>& text) {
-    call.result.setString(text ? std::string_view(*text) : std::string_view());
-    if (!text) call.setError(1);
+    if (!text) return call.failText(1);
+    call.result.setString(*text);
     return 0;
   }
 };

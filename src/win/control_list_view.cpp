@@ -116,14 +116,9 @@ struct ListCommand {
   int32_t option1;
   int32_t option2;
 
-  int failWithEmpty() {
-    call.result.setString("");
-    call.setError(1);
-    return 0;
-  }
   int selectRange(bool on) {
     const int32_t last = option2 == 0 ? option1 : option2;
-    return view.select(option1, last, on) ? 0 : failWithEmpty();
+    return view.select(option1, last, on) ? 0 : call.failText(1);
   }
 };
 
@@ -143,7 +138,7 @@ int getText(ListCommand& c) {
         found = text;
         return false;
       }))
-    return c.failWithEmpty();
+    return c.call.failText(1);
   c.call.result.setString(found);
   return 0;
 }
@@ -158,12 +153,12 @@ int isSelected(ListCommand& c) {
   return 0;
 }
 
-int selectAll(ListCommand& c) { return c.view.select(-1, -1, true) ? 0 : c.failWithEmpty(); }
-int selectClear(ListCommand& c) { return c.view.select(-1, -1, false) ? 0 : c.failWithEmpty(); }
+int selectAll(ListCommand& c) { return c.view.select(-1, -1, true) ? 0 : c.call.failText(1); }
+int selectClear(ListCommand& c) { return c.view.select(-1, -1, false) ? 0 : c.call.failText(1); }
 int selectItems(ListCommand& c) { return c.selectRange(true); }
 int deselectItems(ListCommand& c) { return c.selectRange(false); }
 
-int selectInvert(ListCommand& c) { return c.view.invertSelection() ? 0 : c.failWithEmpty(); }
+int selectInvert(ListCommand& c) { return c.view.invertSelection() ? 0 : c.call.failText(1); }
 
 // The selected items' indexes in ascending order: all, joined by "|", when
 // option 1 is set, else the first.
@@ -187,7 +182,7 @@ int findItem(ListCommand& c) {
         match = item;
         return false;
       }))
-    return c.failWithEmpty();
+    return c.call.failText(1);
   c.call.result.setInt32(match);
   return 0;
 }
@@ -231,7 +226,7 @@ int controlListView(BuiltinCall& call) {
   const std::string_view name = call.args[3].toText();
   for (const Command& entry : kCommands)
     if (equalsNoCase(name, entry.name)) return entry.run(command);
-  return command.failWithEmpty();
+  return command.call.failText(1);
 }
 
 }  // namespace wexlar

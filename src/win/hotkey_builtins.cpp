@@ -4,9 +4,12 @@
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <memory>
+
 #include "builtins/builtin_families.h"
 #include "engine/async_functions.h"
 #include "engine/engine_host.h"
+#include "win/hotkey_table.h"
 #include "win/key_syntax.h"
 
 namespace wexlar {
@@ -17,15 +20,24 @@ constexpr int32_t kDefaultAdlibPeriodMs = 250;
 
 int16_t layoutKey(char c) { return VkKeyScanA(c); }
 
+// The script's hotkey table, made at its first use. The engine holds it as
+// the run loop's view of it; only this function puts one there, so what it
+// holds is a HotkeyTable.
+HotkeyTable& scriptHotkeys(BuiltinCall& call) {
+  std::unique_ptr<HotkeyBindings>& held = call.hotkeys();
+  if (!held) held = std::make_unique<HotkeyTable>();
+  return static_cast<HotkeyTable&>(*held);
+}
+
 int hotKeySet(BuiltinCall& call) {
   const bool binding = call.args.has(1);
   const std::string_view function = binding ? call.args[1].toText() : std::string_view{};
   if (binding && !call.userFunctionExists(function))
     return call.scriptError(ScriptError::UnknownFunction);
   const std::optional<Hotkey> hotkey = parseHotkey(call.args[0].toText(), &layoutKey);
-  if (!hotkey) return call.fail(0, 0);
+  if (!hotkey) return call.returnInt(0);
 
-  HotkeyTable& table = call.hotkeys();
+  HotkeyTable& table = scriptHotkeys(call);
   const int bound = table.find(hotkey->keyCode());
   if (bound >= 0) {
     if (binding) table.slot(bound)->functionName.assign(function);

@@ -54,12 +54,9 @@ int winActive(BuiltinCall& call) {
 }
 
 int winGetHandle(BuiltinCall& call) {
-  if (HWND window = locate(call)) {
-    call.result.setHandle(window);
-  } else {
-    call.result.setString("");
-    call.setError(1);
-  }
+  HWND window = locate(call);
+  if (!window) return call.failText(1);
+  call.result.setHandle(window);
   return 0;
 }
 
@@ -208,12 +205,12 @@ int winSetTrans(BuiltinCall& call) {
 int winMenuSelectItem(BuiltinCall& call) {
   HWND window = locate(call);
   HMENU menu = window ? GetMenu(window) : nullptr;
-  if (!menu) return call.fail(0, 0);
+  if (!menu) return call.returnInt(0);
   std::string buffer(kTitleResultCapacity + 1, '\0');
   UINT command = 0;
   for (std::size_t level = 2; level < call.args.size(); ++level) {
     const int count = GetMenuItemCount(menu);
-    if (count <= 0) return call.fail(0, 0);
+    if (count <= 0) return call.returnInt(0);
     const std::string_view wanted = call.args[level].toText();
     int match = -1;
     for (int position = 0; position < count && match < 0; ++position) {
@@ -222,15 +219,15 @@ int winMenuSelectItem(BuiltinCall& call) {
       if (std::string_view(buffer.data(), length > 0 ? static_cast<std::size_t>(length) : 0).starts_with(wanted))
         match = position;
     }
-    if (match < 0) return call.fail(0, 0);
+    if (match < 0) return call.returnInt(0);
     if (level + 1 == call.args.size()) {
       command = GetMenuItemID(menu, match);
     } else {
       menu = GetSubMenu(menu, match);
-      if (!menu) return call.fail(0, 0);
+      if (!menu) return call.returnInt(0);
     }
   }
-  if (command == static_cast<UINT>(-1)) return call.fail(0, 0);
+  if (command == static_cast<UINT>(-1)) return call.returnInt(0);
   const ThreadInputAttachment attached(window);
   PostMessageA(window, WM_COMMAND, command, 0);
   return 0;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/scope_exit.h"
 #include "support/script_harness.h"
 
 namespace wexlar {
@@ -97,10 +98,7 @@ TEST(DriveScript, ListsDrivesBySelector) {
 TEST(DriveScript, SetsTheLabelOfThePrefixDrive) {
   char before[MAX_PATH + 1] = {};
   ASSERT_TRUE(GetVolumeInformationA("C:\\", before, sizeof before, nullptr, nullptr, nullptr, nullptr, 0));
-  struct Restore {
-    std::string label;
-    ~Restore() { SetVolumeLabelA("C:\\", label.c_str()); }
-  } restore{before};
+  const ScopeExit restore([&before] { SetVolumeLabelA("C:\\", before); });
   const ScriptResult r = runScript("ConsoleWrite(DriveSetLabel(\"C:\", \"WEXLTEST\") & \"|\" & DriveGetLabel(\"c:\\\"))");
   char after[MAX_PATH + 1] = {};
   ASSERT_TRUE(GetVolumeInformationA("C:\\", after, sizeof after, nullptr, nullptr, nullptr, nullptr, 0));

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "builtins/file_test_folder.h"
+#include "platform/com_apartment.h"
 #include "platform/com_ptr.h"
 
 namespace wexlar {
@@ -174,47 +175,43 @@ TEST_F(FileInfoScript, ShortcutsRoundTrip) {
       "ConsoleWrite(\" \" & $b & @error)\n");
   ASSERT_TRUE(exists("note.lnk"));
   // Read back through the shell link itself.
-  ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
-  {
-    ComPtr<IShellLinkA> link;
-    ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                           reinterpret_cast<void**>(link.receive()))));
-    ComPtr<IPersistFile> file;
-    ASSERT_TRUE(SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.receive()))));
-    const std::string lnk = path("note.lnk");
-    const std::wstring wide(lnk.begin(), lnk.end());
-    ASSERT_TRUE(SUCCEEDED(file->Load(wide.c_str(), STGM_READ)));
-    WORD hotkey = 0;
-    ASSERT_TRUE(SUCCEEDED(link->GetHotkey(&hotkey)));
-    EXPECT_EQ(hotkey, MAKEWORD('N', HOTKEYF_CONTROL | HOTKEYF_ALT));
-    char target[MAX_PATH];
-    ASSERT_TRUE(SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, 0)));
-    EXPECT_NE(std::string(target).find("notepad.exe"), std::string::npos) << target;
-    int show = 0;
-    ASSERT_TRUE(SUCCEEDED(link->GetShowCmd(&show)));
-    EXPECT_EQ(r.output, "1 07|C:\\|/p x|Notes|4|" + std::to_string(show) + " 11");
-  }
-  CoUninitialize();
+  const ComApartment com;
+  ASSERT_TRUE(com.started());
+  ComPtr<IShellLinkA> link;
+  ASSERT_TRUE(SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                         reinterpret_cast<void**>(link.receive()))));
+  ComPtr<IPersistFile> file;
+  ASSERT_TRUE(SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.receive()))));
+  const std::string lnk = path("note.lnk");
+  const std::wstring wide(lnk.begin(), lnk.end());
+  ASSERT_TRUE(SUCCEEDED(file->Load(wide.c_str(), STGM_READ)));
+  WORD hotkey = 0;
+  ASSERT_TRUE(SUCCEEDED(link->GetHotkey(&hotkey)));
+  EXPECT_EQ(hotkey, MAKEWORD('N', HOTKEYF_CONTROL | HOTKEYF_ALT));
+  char target[MAX_PATH];
+  ASSERT_TRUE(SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, 0)));
+  EXPECT_NE(std::string(target).find("notepad.exe"), std::string::npos) << target;
+  int show = 0;
+  ASSERT_TRUE(SUCCEEDED(link->GetShowCmd(&show)));
+  EXPECT_EQ(r.output, "1 07|C:\\|/p x|Notes|4|" + std::to_string(show) + " 11");
 }
 
 // The hot key stored in a shortcut file, read through the shell link; -1
 // when the file cannot be loaded.
 int storedHotkey(const std::string& lnk) {
   int result = -1;
-  if (FAILED(CoInitialize(nullptr))) return result;
-  {
-    ComPtr<IShellLinkA> link;
-    ComPtr<IPersistFile> file;
-    const std::wstring wide(lnk.begin(), lnk.end());
-    WORD hotkey = 0;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                   reinterpret_cast<void**>(link.receive()))) &&
-        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.receive()))) &&
-        SUCCEEDED(file->Load(wide.c_str(), STGM_READ)) && SUCCEEDED(link->GetHotkey(&hotkey))) {
-      result = hotkey;
-    }
+  const ComApartment com;
+  if (!com.started()) return result;
+  ComPtr<IShellLinkA> link;
+  ComPtr<IPersistFile> file;
+  const std::wstring wide(lnk.begin(), lnk.end());
+  WORD hotkey = 0;
+  if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                 reinterpret_cast<void**>(link.receive()))) &&
+      SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.receive()))) &&
+      SUCCEEDED(file->Load(wide.c_str(), STGM_READ)) && SUCCEEDED(link->GetHotkey(&hotkey))) {
+    result = hotkey;
   }
-  CoUninitialize();
   return result;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/winsock_session.h"
 #include "support/desktop_target.h"
 #include "support/local_http_server.h"
 #include "support/script_harness.h"
@@ -79,7 +80,7 @@ class InternetScript : public ::testing::Test {
   }
   const std::string& target() const { return target_.path(); }
 
-  testing::WinsockUser winsock_;
+  const WinsockSession winsock_{MAKEWORD(2, 2)};  // for the test's server
   LocalHttpServer server_;
   const std::string big_ = patternBytes(kBigSize);
   testing::TemporaryFile target_;

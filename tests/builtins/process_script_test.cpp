@@ -15,6 +15,7 @@
 
 #include "builtins/program_start.h"
 #include "platform/kernel_handles.h"
+#include "platform/scope_exit.h"
 #include "support/desktop_target.h"
 #include "support/script_harness.h"
 
@@ -327,9 +328,7 @@ TEST_F(ProcessScript, SetPriorityChangesTheClassOrRefuses) {
 
 TEST_F(ProcessScript, RunAsSetCountsItsArgumentsAndFailsWithoutTheLogonService) {
   // The credentials outlive a script; no later test may inherit them.
-  struct CredentialsClearer {
-    ~CredentialsClearer() { runAsCredentials().clear(); }
-  } clearer;
+  const ScopeExit clearer([] { runAsCredentials().clear(); });
   const ScriptResult twoArguments = runScript("RunAsSet(\"user\", \"domain\")\nConsoleWrite(\"went on\")");
   EXPECT_EQ(twoArguments.lastError, 112);
   EXPECT_EQ(twoArguments.output.find("went on"), std::string::npos);

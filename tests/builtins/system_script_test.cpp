@@ -15,6 +15,7 @@
 #include "builtins/builtin_call.h"
 #include "engine/engine_host.h"
 #include "platform/kernel_handles.h"
+#include "platform/scope_exit.h"
 #include "support/script_harness.h"
 
 namespace wexlar {
@@ -99,9 +100,7 @@ TEST(IniScript, WriteWhereNoFileCanBeMadeGivesZero) {
 }
 
 TEST(EnvScript, SetGetAndRemoveAsTheSystemSeesThem) {
-  struct Cleaner {
-    ~Cleaner() { SetEnvironmentVariableA("WEXLAR_ENV_TEST", nullptr); }
-  } cleaner;
+  const ScopeExit cleaner([] { SetEnvironmentVariableA("WEXLAR_ENV_TEST", nullptr); });
   EXPECT_EQ(scriptOutput(R"(EnvSet("WEXLAR_ENV_TEST", "1")
 ConsoleWrite(EnvGet("WEXLAR_ENV_TEST")))"),
             "1");
@@ -156,12 +155,8 @@ void emptyClipboard() {
   if (access.open()) EmptyClipboard();
 }
 
-struct ClipboardEmptier {
-  ~ClipboardEmptier() { emptyClipboard(); }
-};
-
 TEST(ClipboardScript, PutIsSeenBySystemAndSystemTextIsGot) {
-  const ClipboardEmptier emptier;
+  const ScopeExit emptier(&emptyClipboard);
   EXPECT_EQ(scriptOutput(R"(ConsoleWrite(ClipPut("from the script" & @CRLF & "line 2")))"), "1");
   EXPECT_EQ(clipboardText(), "from the script\r\nline 2");
 
@@ -183,7 +178,7 @@ ConsoleWrite("[" & ClipGet() & "]" & @error))"),
 }
 
 TEST(ClipboardScript, EmptyClipboardGivesOneWithError) {
-  const ClipboardEmptier emptier;
+  const ScopeExit emptier(&emptyClipboard);
   emptyClipboard();
   EXPECT_EQ(scriptOutput("$c = ClipGet()\n$e = @error\nConsoleWrite(VarType($c) & \"|\" & $c & \"|\" & $e)"), "1|1|1");
 }

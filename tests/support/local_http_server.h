@@ -64,16 +64,4 @@ class LocalHttpServer {
 // A port on 127.0.0.1 where nothing listens (bound once, then released).
 uint16_t closedLocalPort();
 
-// The socket layer for a test's lifetime.
-class WinsockUser {
- public:
-  WinsockUser() {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-  }
-  ~WinsockUser() { WSACleanup(); }
-  WinsockUser(const WinsockUser&) = delete;
-  WinsockUser& operator=(const WinsockUser&) = delete;
-};
-
 }  // namespace wexlar::testing
