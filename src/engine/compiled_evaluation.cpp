@@ -62,7 +62,14 @@ int Engine::evaluateOther(const CompiledExpression& e, const ExpressionNode& n, 
     case Kind::Element:
       return evaluateElement(e, n, out);
     case Kind::Macro:
-      if (lookupMacro(*this, n.value.toText(), out) == 0) return 0;
+      if (n.macro) {
+        callMacro(*n.macro, *this, out);
+        return 0;
+      }
+      if (const Variant* published = variables.lookup(n.nameId, ScopeMode::Nearest)) {
+        out.copyFrom(*published);
+        return 0;
+      }
       return reportError(ScriptError::UnknownMacro, n.column);
     case Kind::Builtin:
       return callCompiledBuiltin(e, n, out);

@@ -7,6 +7,7 @@
 
 #include "core/array_value.h"
 #include "engine/expression_operators.h"
+#include "engine/macros.h"
 
 namespace wexlar {
 
@@ -241,8 +242,11 @@ int32_t ExpressionCompiler::operand(const TokenView& t, int& pos) {
       n.kind = Kind::Variable;
       break;
     case TokenKind::Macro:
+      // A macro's row is found here once; any other name may be one of the
+      // `@`-variables the engine publishes, looked for when it runs.
       n.kind = Kind::Macro;
-      n.value.setString(token.text);
+      n.macro = findMacro(token.text);
+      if (!n.macro) n.nameId = context_.names.intern("@" + token.text);
       ++pos;
       break;
     case TokenKind::Builtin:

@@ -18,6 +18,7 @@
 #include "core/name_table.h"
 #include "core/variant.h"
 #include "engine/builtin_table.h"
+#include "engine/macro_entry.h"
 #include "engine/token_view.h"
 #include "engine/user_functions.h"
 #include "res/script_errors.h"
@@ -30,7 +31,7 @@ struct ExpressionNode {
     Text,      // a string literal: `value` (expanded at run time when the options say so)
     Variable,  // the variable `nameId`, not subscripted
     Element,   // `nameId[...]`: subscripts `left`..`left + right - 1` of the pool's subscript list
-    Macro,     // `@name`: `value` holds the name as written
+    Macro,     // `@name`: the row `macro`, or else the variable `nameId` (`@name`)
     Builtin,   // a built-in call: `builtin`, arguments `left`..`left + right - 1` of the argument list
     UserCall,  // a call of user function row `nameId`; arguments as Builtin (RefArgument nodes for ByRef)
     Binary,    // `left` `op` `right`
@@ -67,6 +68,7 @@ struct ExpressionNode {
   int32_t left = -1;   // child node, or the first subscript/argument
   int32_t right = -1;  // child node, or the number of subscripts/arguments
   const BuiltinEntry* builtin = nullptr;
+  const MacroEntry* macro = nullptr;
   Variant value;
 
   bool has(uint8_t flag) const { return (flags & flag) != 0; }

@@ -49,9 +49,4 @@ int lookupMacro(Engine& engine, std::string_view name, Variant& out) {
   return 1;
 }
 
-int evaluateMacro(Engine& engine, const Token& macroToken, Variant& out) {
-  if (lookupMacro(engine, macroToken.text, out) == 0) return 0;
-  return engine.reportError(ScriptError::UnknownMacro, macroToken.column);
-}
-
 }  // namespace wexlar

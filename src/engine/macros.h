@@ -10,17 +10,12 @@ namespace wexlar {
 
 class Engine;
 class Variant;
-struct Token;
 
 // The macro named `name` (any case, without '@'), or nullptr: a name can be
 // resolved once, when its line is compiled, and its row called on every run.
 const MacroEntry* findMacro(std::string_view name);
 // The macro's value now.
 inline void callMacro(const MacroEntry& macro, const Engine& engine, Variant& out) { macro.value(engine, out); }
-
-// Evaluates the Macro token `macroToken` into `out`. Returns 0, or reports
-// error 134 "Unknown macro." at the token's column and returns 1.
-int evaluateMacro(Engine& engine, const Token& macroToken, Variant& out);
 
 // Same lookup by bare name (without '@'), reporting nothing: returns 0 with
 // the value, or 1 when the name is neither a macro nor an `@`-variable. Used
