@@ -225,7 +225,7 @@ void Application::updateTrayTip() {
   if (state_.paused) tip = loadString(105);
   tip += executableName_;
   if (state_.trayIconDebug) {
-    if (const std::string* line = lines_.lineText(engine_.currentLine)) tip += "\nLine: " + *line;
+    if (const std::string* line = lines_.lineText(engine_.currentLine())) tip += "\nLine: " + *line;
   }
   tray_.setTip(tip);
 }

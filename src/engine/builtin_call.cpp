@@ -12,11 +12,11 @@ ApplicationState& BuiltinCall::app() noexcept { return engine_.app; }
 WindowSearchState& BuiltinCall::search() noexcept { return engine_.touchSearch(); }
 InternetState& BuiltinCall::internet() noexcept { return engine_.internet; }
 FileHandleTable& BuiltinCall::files() noexcept { return engine_.files; }
-const std::string& BuiltinCall::scriptFullPath() const noexcept { return engine_.scriptFullPath; }
+const std::string& BuiltinCall::scriptFullPath() const noexcept { return engine_.scriptFullPath_; }
 
 const std::string* BuiltinCall::runningSourceFile() const noexcept {
   const ScriptLines& lines = engine_.lines;
-  return lines.fromSourceFiles() ? lines.sourceFilePath(lines.fileIndexOf(engine_.currentLine)) : nullptr;
+  return lines.fromSourceFiles() ? lines.sourceFilePath(lines.fileIndexOf(engine_.currentLine_)) : nullptr;
 }
 
 void BuiltinCall::writeOutput(std::string_view text) { engine_.writeOutput(text); }

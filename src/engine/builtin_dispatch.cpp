@@ -49,8 +49,8 @@ VariantList& Engine::argumentListAt(int level) {
 
 int Engine::invokeHandler(const BuiltinEntry& entry, VariantList& args, Variant& result) {
   result.setInt32(1);
-  errorCode = 0;
-  BuiltinCall call(*this, args, result, errorCode);
+  errorCode_ = 0;
+  BuiltinCall call(*this, args, result, errorCode_);
   return entry.handler(call);
 }
 

@@ -26,7 +26,7 @@ void EngineHost::writeOutput(std::string_view text) {
 Engine::Engine(ScriptLines& scriptLines, ApplicationState& application, EngineHost* host)
     : lines(scriptLines), app(application), host_(host ? host : &defaultHost_),
       tokens_(scriptLines) {
-  blocks.reserve(64);
+  blocks_.reserve(64);
 }
 
 Engine::~Engine() = default;
@@ -53,10 +53,10 @@ int Engine::reportErrorWithText(ScriptError number, std::string_view text) {
 int Engine::reportErrorAt(ScriptError number, int column, const std::string* extraText) {
   const std::string caption = loadMessage(IDS_ERROR_CAPTION);
   const std::string message = loadMessage(static_cast<int>(number));
-  const std::string* lineText = lines.lineText(currentLine);
+  const std::string* lineText = lines.lineText(currentLine_);
   const std::string text = lineText ? *lineText : std::string();
-  const int lineNumber = lines.lineNumberOf(currentLine);
-  const std::string* path = lines.sourceFilePath(lines.fileIndexOf(currentLine));
+  const int lineNumber = lines.lineNumberOf(currentLine_);
+  const std::string* path = lines.sourceFilePath(lines.fileIndexOf(currentLine_));
 
   std::string caret;
   if (!extraText && column >= 0)
@@ -83,11 +83,11 @@ int Engine::reportErrorAt(ScriptError number, int column, const std::string* ext
     MessageBoxA(host_->mainWindow(), box.c_str(), caption.c_str(),
                 MB_SETFOREGROUND | MB_SYSTEMMODAL | MB_ICONERROR);
   }
-  state = kStateStopping;
+  state_ = kStateStopping;
   // A script that stopped on an error ends the process with code 1.
   app.exitCode = 1;
-  ++errorCount;
-  lastError = static_cast<int32_t>(number);
+  ++errorCount_;
+  lastError_ = static_cast<int32_t>(number);
   return 1;
 }
 
@@ -128,20 +128,20 @@ void Engine::preciseSleep(int32_t ms) {
 int Engine::initialise(std::string_view scriptPath) {
   if (blockCheck() || buildFunctionTable() || checkFunctionNames()) return 1;
 
-  scriptFullPath.assign(scriptPath);
-  const size_t slash = scriptFullPath.find_last_of('\\');
+  scriptFullPath_.assign(scriptPath);
+  const size_t slash = scriptFullPath_.find_last_of('\\');
   if (slash == std::string::npos) {
-    scriptName = scriptFullPath;
-    scriptDir.clear();
+    scriptName_ = scriptFullPath_;
+    scriptDir_.clear();
   } else {
-    scriptName = scriptFullPath.substr(slash + 1);
-    scriptDir = scriptFullPath.substr(0, slash);
+    scriptName_ = scriptFullPath_.substr(slash + 1);
+    scriptDir_ = scriptFullPath_.substr(0, slash);
   }
 
   SYSTEMTIME now;
   GetLocalTime(&now);
   seedRandom(static_cast<uint32_t>(std::time(nullptr)) * now.wMilliseconds);
-  currentLine = 0;
+  currentLine_ = 0;
   return 0;
 }
 

@@ -137,32 +137,54 @@ class Engine : public ErrorReporter {
   }
   FileHandleTable files;
 
-  int32_t state = kStateRunning;
-  int32_t depth = 0;
-  int32_t currentLine = 0;
-  bool returnFlag = false;
-  bool quitReceived = false;
-  int32_t errorCode = 0;  // @error
-  std::vector<BlockFrame> blocks;
-  // True while the running body has a block open (frames below the body's
-  // floor belong to its callers).
-  bool inBlock() const { return blocks.size() > blockFloor_; }
-
-  std::string scriptFullPath, scriptName, scriptDir;
-
-  int32_t hotkeyReadPos = 0;
   // Made by the hotkey built-ins at the script's first HotKeySet.
   std::unique_ptr<HotkeyBindings> hotkeys;
   AdlibState adlib;
-  bool adlibRunning = false;
-  bool guiEventRunning = false;
   InternetState internet;
 
+  // What the interpreter's own state shows to the rest of the program.
+  int32_t currentLine() const { return currentLine_; }
+  int32_t errorCode() const { return errorCode_; }  // @error
+  const std::string& scriptFullPath() const { return scriptFullPath_; }
+  const std::string& scriptName() const { return scriptName_; }
+  const std::string& scriptDir() const { return scriptDir_; }
   // Lines executed so far (the timing harness reads it).
-  uint64_t linesExecuted = 0;
+  uint64_t linesExecuted() const { return linesExecuted_; }
+  // Errors reported so far and the last one's number.
+  uint32_t errorCount() const { return errorCount_; }
+  int32_t lastError() const { return lastError_; }
 
  private:
-  friend class BuiltinCall;  // pumpMessages for polling built-ins
+  friend class BuiltinCall;  // waits, @error and the running line for built-ins
+  friend bool pollHotkeys(Engine& engine);
+  friend bool pollAdlib(Engine& engine);
+  friend struct EngineProbe;  // tests/support/engine_probe.h
+
+  // Runs `name` as a poll's own call (a hotkey's, Adlib's): a fresh scope,
+  // @error and the run state put back afterwards; true when the function
+  // stopped the script.
+  bool runBetweenStatements(const std::string& name);
+
+  // The interpreter's own state: written by the run loop, the statements
+  // and calls, and (through BuiltinCall) by built-ins' waits and @error.
+  int32_t state_ = kStateRunning;
+  int32_t depth_ = 0;
+  int32_t currentLine_ = 0;
+  bool returnFlag_ = false;
+  bool quitReceived_ = false;
+  int32_t errorCode_ = 0;  // @error
+  std::vector<BlockFrame> blocks_;
+  // True while the running body has a block open (frames below the body's
+  // floor belong to its callers).
+  bool inBlock() const { return blocks_.size() > blockFloor_; }
+  std::string scriptFullPath_, scriptName_, scriptDir_;
+  int32_t hotkeyReadPos_ = 0;
+  bool adlibRunning_ = false;
+  bool guiEventRunning_ = false;
+  uint64_t linesExecuted_ = 0;
+  uint32_t errorCount_ = 0;
+  int32_t lastError_ = 0;
+
 
   // Partner lines of an opening statement, found by one forward scan.
   struct BlockLinks {
@@ -325,8 +347,8 @@ class Engine : public ErrorReporter {
   // Whether any of poll()'s services has something to look at: the common
   // case, nothing, costs the run loop a few flag tests per line.
   bool pollNeeded() const {
-    return app.hotkeyWritePos != hotkeyReadPos || app.paused || adlib.enabled ||
-           options.guiOnEventMode || state != kStateRunning;
+    return app.hotkeyWritePos != hotkeyReadPos_ || app.paused || adlib.enabled ||
+           options.guiOnEventMode || state_ != kStateRunning;
   }
   bool poll();
   int runLines(int startLine);
@@ -376,10 +398,6 @@ class Engine : public ErrorReporter {
   uint32_t pumpCountdown_ = 0;
   uint32_t lastPumpTick_ = 0;
 
- public:
-  // Errors reported so far and the last one's number.
-  uint32_t errorCount = 0;
-  int32_t lastError = 0;
 };
 
 }  // namespace wexlar

@@ -14,10 +14,10 @@ void number(const Engine&, Variant& out) {
 }
 
 constexpr MacroEntry kMacros[] = {
-    {"ERROR", [](const Engine& engine, Variant& out) { out.setInt32(engine.errorCode); }},
-    {"SCRIPTFULLPATH", [](const Engine& engine, Variant& out) { out.setString(engine.scriptFullPath); }},
-    {"SCRIPTNAME", [](const Engine& engine, Variant& out) { out.setString(engine.scriptName); }},
-    {"SCRIPTDIR", [](const Engine& engine, Variant& out) { out.setString(engine.scriptDir); }},
+    {"ERROR", [](const Engine& engine, Variant& out) { out.setInt32(engine.errorCode()); }},
+    {"SCRIPTFULLPATH", [](const Engine& engine, Variant& out) { out.setString(engine.scriptFullPath()); }},
+    {"SCRIPTNAME", [](const Engine& engine, Variant& out) { out.setString(engine.scriptName()); }},
+    {"SCRIPTDIR", [](const Engine& engine, Variant& out) { out.setString(engine.scriptDir()); }},
     {"INETGETBYTESREAD",
      [](const Engine& engine, Variant& out) { out.setInt32(engine.internet.progress->bytesRead); }},
     {"INETGETACTIVE", [](const Engine& engine, Variant& out) { out.setInt32(engine.internet.downloading() ? 1 : 0); }},

@@ -6,10 +6,10 @@
 namespace wexlar {
 
 void Engine::pollGuiEvents() {
-  if (!options.guiOnEventMode || guiEventRunning) return;
+  if (!options.guiOnEventMode || guiEventRunning_) return;
   gui::GuiManager& manager = gui::guiManager();
   gui::GuiEvent event;
-  while (state != kStateStopping && manager.takeEventNoWait(event)) {
+  while (state_ != kStateStopping && manager.takeEventNoWait(event)) {
     if (event.function.empty() || !userFunctions.findFunction(event.function)) continue;
     variables.declare("@GUI_CTRLID", Variant(event.code), ScopeMode::Global);
     Variant window, control;
@@ -17,13 +17,13 @@ void Engine::pollGuiEvents() {
     control.setHandle(event.control);
     variables.declareMove("@GUI_WINHANDLE", std::move(window), ScopeMode::Global);
     variables.declareMove("@GUI_CTRLHANDLE", std::move(control), ScopeMode::Global);
-    const int32_t savedState = state;
-    state = kStateRunning;
-    guiEventRunning = true;
+    const int32_t savedState = state_;
+    state_ = kStateRunning;
+    guiEventRunning_ = true;
     bool found = false;
     callFunctionByName(event.function, true, found);
-    guiEventRunning = false;
-    if (state != kStateStopping) state = savedState;
+    guiEventRunning_ = false;
+    if (state_ != kStateStopping) state_ = savedState;
   }
 }
 

@@ -9,7 +9,7 @@ namespace wexlar {
   Variant value;
   if (evaluateNode(e, root, value)) return 1;
   *returnSlot_ = std::move(value);
-  returnFlag = true;
+  returnFlag_ = true;
   return 0;
 }
 
@@ -28,22 +28,22 @@ namespace wexlar {
       return lineIf(line, next);
     case CompiledLine::Kind::Wend:
       if (inBlock()) {
-        next = blocks.back().startLine;
-        blocks.pop_back();
+        next = blocks_.back().startLine;
+        blocks_.pop_back();
       }
       return 0;
     case CompiledLine::Kind::Next:
       return stepFor(next);
     case CompiledLine::Kind::BranchEnd:
-      if (inBlock()) next = blocks.back().endLine;
+      if (inBlock()) next = blocks_.back().endLine;
       return 0;
     case CompiledLine::Kind::BlockEnd:
-      if (inBlock()) blocks.pop_back();
+      if (inBlock()) blocks_.pop_back();
       return 0;
     case CompiledLine::Kind::Return:
       return returnWith(line.code, line.value);
     case CompiledLine::Kind::ReturnNothing:
-      returnFlag = true;
+      returnFlag_ = true;
       return 0;
     default:
       return executeStatement(line, next);

@@ -91,15 +91,15 @@ int Engine::blockCondition(const CompiledLine& line, int& next) {
   bool truth = false;
   if (conditionTruth(line, truth)) return 1;
   if (line.kind == Kind::BlockIf) {
-    BlockFrame& frame = blocks.emplace_back();
+    BlockFrame& frame = blocks_.emplace_back();
     frame.kind = BlockKind::If;
-    frame.startLine = currentLine;
+    frame.startLine = currentLine_;
     frame.endLine = line.endLine;
     next = truth ? line.trueLine : line.falseLine;
   } else if (truth) {
-    BlockFrame& frame = blocks.emplace_back();
+    BlockFrame& frame = blocks_.emplace_back();
     frame.kind = BlockKind::While;
-    frame.startLine = currentLine;
+    frame.startLine = currentLine_;
     frame.endLine = line.endLine;
   } else {
     next = line.falseLine;

@@ -67,7 +67,7 @@ int Engine::blockCheck() {
 
   const int count = lines.lineCount();
   for (int line = 1; line <= count; ++line) {
-    currentLine = line;
+    currentLine_ = line;
     const TokenList* tokens = lineTokens(line);
     if (!tokens) return 1;
     const Token& first = tokens->at(0);
@@ -132,7 +132,7 @@ int Engine::blockCheck() {
 int Engine::buildFunctionTable() {
   const int count = lines.lineCount();
   for (int line = 1; line <= count; ++line) {
-    currentLine = line;
+    currentLine_ = line;
     const TokenList* tokens = lineTokens(line);
     if (!tokens) return 1;
     if (!tokens->at(0).isKeyword(Keyword::Func)) continue;
@@ -179,7 +179,7 @@ int Engine::buildFunctionTable() {
     function.paramCount = static_cast<int>(function.params.size());
 
     for (int scan = line + 1; scan <= count; ++scan) {
-      currentLine = scan;
+      currentLine_ = scan;
       const TokenList* body = lineTokens(scan);
       if (!body) return 1;
       const Token& first = body->at(0);
@@ -189,7 +189,7 @@ int Engine::buildFunctionTable() {
       }
       if (first.isKeyword(Keyword::Func)) return reportError(ScriptError::FuncWithoutEndFunc, -1);
     }
-    currentLine = line;
+    currentLine_ = line;
     userFunctions.addFunction(std::move(function));
   }
   return 0;
@@ -198,7 +198,7 @@ int Engine::buildFunctionTable() {
 int Engine::checkFunctionNames() {
   const int count = lines.lineCount();
   for (int line = 1; line <= count; ++line) {
-    currentLine = line;
+    currentLine_ = line;
     const TokenList* tokens = lineTokens(line);
     if (!tokens) return 1;
     for (const Token& token : *tokens) {

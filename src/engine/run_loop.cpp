@@ -23,8 +23,8 @@ void Engine::pumpMessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
-      quitReceived = true;
-      state = kStateStopping;
+      quitReceived_ = true;
+      state_ = kStateStopping;
       return;
     }
     if (host_->filterMessage(msg)) continue;
@@ -37,11 +37,11 @@ void Engine::pumpMessages() {
 // quits; 1 when a line stopped on a script error. Inlined into run() and
 // runCalledBody(), so a user-function call costs one nesting of calls.
 [[gnu::always_inline]] inline int Engine::runLines(int startLine) {
-  returnFlag = false;
+  returnFlag_ = false;
   int status = 0;
   int next = startLine;
-  while (!quitReceived && !returnFlag) {
-    if (state != kStateRunning) {
+  while (!quitReceived_ && !returnFlag_) {
+    if (state_ != kStateRunning) {
       pumpMessages();
     } else if (pumpCountdown_-- == 0) {
       pumpCountdown_ = kLinesPerClockCheck;
@@ -55,47 +55,57 @@ void Engine::pumpMessages() {
       app.exitRequested = false;
       app.paused = false;
       app.exitMethod = 2;
-      state = kStateStopping;
+      state_ = kStateStopping;
     }
-    if (state == kStateStopping) break;
+    if (state_ == kStateStopping) break;
     if (pollNeeded() && poll()) continue;
 
-    currentLine = next++;
-    const CompiledLine* line = compiledLine(currentLine);
+    currentLine_ = next++;
+    const CompiledLine* line = compiledLine(currentLine_);
     if (!line) {
       // Past the end of the script, or a line the lexer refused (reported).
-      if (state == kStateStopping) status = 1;
-      state = kStateStopping;
+      if (state_ == kStateStopping) status = 1;
+      state_ = kStateStopping;
       continue;
     }
-    ++linesExecuted;
+    ++linesExecuted_;
     if (executeLine(*line, next) != 0) status = 1;
   }
-  returnFlag = false;
+  returnFlag_ = false;
   return status;
 }
 
 int Engine::run(int startLine) {
-  if (depth >= kMaxDepth) return reportError(ScriptError::RecursionLimit, -1);
-  ++depth;
-  if (depth == 1) {
+  if (depth_ >= kMaxDepth) return reportError(ScriptError::RecursionLimit, -1);
+  ++depth_;
+  if (depth_ == 1) {
     bool found = false;
     callFunctionByName("ONWEXLARSTART", false, found);
   }
 
   const int status = runLines(startLine);
-  if (depth > 1) {
-    --depth;
+  if (depth_ > 1) {
+    --depth_;
     return status;
   }
   runExitSequence();
-  --depth;
+  --depth_;
   return status;
+}
+
+bool Engine::runBetweenStatements(const std::string& name) {
+  const int32_t savedState = state_;
+  state_ = kStateRunning;
+  bool found = false;
+  callFunctionByName(name, true, found);
+  if (state_ == kStateStopping) return true;
+  state_ = savedState;
+  return false;
 }
 
 bool Engine::poll() {
   // 1. One queued hotkey.
-  if (app.hotkeyWritePos != hotkeyReadPos && pollHotkeys(*this)) return true;
+  if (app.hotkeyWritePos != hotkeyReadPos_ && pollHotkeys(*this)) return true;
   // 2. Pause.
   if (app.paused) {
     Sleep(10);
@@ -106,7 +116,7 @@ bool Engine::poll() {
   // 4. GUI OnEvent functions.
   pollGuiEvents();
   // 5. The wait in progress, if any.
-  return state != kStateRunning && pollWait();
+  return state_ != kStateRunning && pollWait();
 }
 
 bool Engine::pollWait() {
@@ -114,19 +124,19 @@ bool Engine::pollWait() {
   const WaitCondition* condition = wait_.condition;
   if (!condition) {
     // Nothing to wait for: end the wait rather than spin for ever.
-    state = kStateRunning;
-    returnFlag = true;
+    state_ = kStateRunning;
+    returnFlag_ = true;
     return true;
   }
   if (condition->timeoutMs != 0 && elapsedMs(wait_.start) >= condition->timeoutMs) {
     if (condition->timeoutResultZero) returnSlot_->setInt32(0);
-    state = kStateRunning;
-    returnFlag = true;
+    state_ = kStateRunning;
+    returnFlag_ = true;
     return true;
   }
   if (condition->holds && condition->holds(condition->context, *returnSlot_)) {
-    state = kStateRunning;
-    returnFlag = true;
+    state_ = kStateRunning;
+    returnFlag_ = true;
     preciseSleep(condition->pauseAfterMs);
   }
   return true;
@@ -141,7 +151,7 @@ int Engine::waitFor(const WaitCondition& condition, Variant& result, int32_t def
   returnSlot_ = &waitResult;
   const PendingWait outer = wait_;
   wait_ = PendingWait{&condition, tickNow()};
-  state = condition.state;
+  state_ = condition.state;
   const int status = run(0);
   wait_ = outer;
   returnSlot_ = outerSlot;
@@ -151,8 +161,8 @@ int Engine::waitFor(const WaitCondition& condition, Variant& result, int32_t def
 
 [[gnu::always_inline]] inline void Engine::enterBody(BodySave& save, Variant& result,
                                                     int32_t initialReturn) {
-  save.line = currentLine;
-  save.blocks = blocks.size();
+  save.line = currentLine_;
+  save.blocks = blocks_.size();
   save.blockFloor = blockFloor_;
   blockFloor_ = save.blocks;
   // The window-search state is saved only once the body first reaches for
@@ -167,9 +177,9 @@ int Engine::waitFor(const WaitCondition& condition, Variant& result, int32_t def
 
 [[gnu::always_inline]] inline void Engine::leaveBody(const BodySave& save) {
   returnSlot_ = save.returnSlot;
-  while (blocks.size() > save.blocks) blocks.pop_back();
+  while (blocks_.size() > save.blocks) blocks_.pop_back();
   blockFloor_ = save.blockFloor;
-  currentLine = save.line;
+  currentLine_ = save.line;
   --searchDepth_;
   if (SearchSave& slot = searchSaves_[save.searchSlot]; slot.saved) {
     search = std::move(slot.state);
@@ -179,7 +189,7 @@ int Engine::waitFor(const WaitCondition& condition, Variant& result, int32_t def
 
 int Engine::runBody(int firstLine, bool newScope, bool restoreError, Variant* result,
                     int32_t initialReturn) {
-  const int32_t savedError = errorCode;
+  const int32_t savedError = errorCode_;
   Variant unread;
   BodySave save;
   enterBody(save, result ? *result : unread, initialReturn);
@@ -187,7 +197,7 @@ int Engine::runBody(int firstLine, bool newScope, bool restoreError, Variant* re
   const int status = run(firstLine);
   if (newScope) variables.popScope();
   leaveBody(save);
-  if (restoreError) errorCode = savedError;
+  if (restoreError) errorCode_ = savedError;
   return status;
 }
 
@@ -195,16 +205,16 @@ int Engine::runCalledBody(const UserFunction& function, Variant& result) {
   // A call from a running line (never the outermost run, so no start or
   // exit functions), without a nested run(). The parameters are already
   // bound in the local scope just pushed, which goes when the body ends.
-  if (depth >= kMaxDepth) {
+  if (depth_ >= kMaxDepth) {
     reportError(ScriptError::RecursionLimit, -1);
     variables.popScope();
     return 1;
   }
-  ++depth;
+  ++depth_;
   BodySave save;
   enterBody(save, result, 0);
   const int status = runLines(function.funcLine + 1);
-  --depth;
+  --depth_;
   leaveBody(save);
   variables.popScope();
   return status;
@@ -225,15 +235,15 @@ void Engine::runExitSequence() {
   const ScopeExit releaseOnReturn(&runScriptEndReleases);
   internet.stopDownload();  // a background download ends with the program
   host_->destroyScriptWindows();
-  if (quitReceived) return;
+  if (quitReceived_) return;
 
   if (userFunctions.findFunction(options.onExitFunc)) {
     variables.declare("@EXITCODE", Variant(app.exitCode), ScopeMode::Global);
     variables.declare("@EXITMETHOD", Variant(app.exitMethod), ScopeMode::Global);
-    state = kStateRunning;
+    state_ = kStateRunning;
     bool found = false;
     callFunctionByName(options.onExitFunc, false, found);
-    state = kStateStopping;
+    state_ = kStateStopping;
   }
 
   if (host_->closeMainWindow()) {

@@ -52,9 +52,9 @@ int Engine::executeStatement(const CompiledLine& line, int& next) {
     case CompiledLine::Kind::If:
       return ifStatement(line, next);
     case CompiledLine::Kind::Do: {
-      BlockFrame& frame = blocks.emplace_back();
+      BlockFrame& frame = blocks_.emplace_back();
       frame.kind = BlockKind::Do;
-      frame.startLine = currentLine;
+      frame.startLine = currentLine_;
       frame.endLine = line.endLine;
       return 0;
     }
@@ -62,9 +62,9 @@ int Engine::executeStatement(const CompiledLine& line, int& next) {
       Variant value;
       if (evaluateNode(line.code, line.value, value)) return 1;
       if (value.isTrue()) {
-        if (inBlock()) blocks.pop_back();
+        if (inBlock()) blocks_.pop_back();
       } else if (inBlock()) {
-        next = blocks.back().startLine + 1;
+        next = blocks_.back().startLine + 1;
       }
       return 0;
     }
@@ -89,7 +89,7 @@ int Engine::executeStatement(const CompiledLine& line, int& next) {
         code = value.toInt32();
       }
       app.exitMethod = 1;
-      state = kStateStopping;
+      state_ = kStateStopping;
       if (reportStatic(line.error)) return 1;
       app.exitCode = code;
       return 0;
@@ -106,12 +106,12 @@ int Engine::ifStatement(const CompiledLine& line, int& next) {
   if (!line.thenOk) return reportStatic(line.error);
   if (line.then) return truth ? executeLine(*line.then, next) : 0;
 
-  const int ifLine = currentLine;
+  const int ifLine = currentLine_;
   int target = truth ? ifLine + 1 : 0;
   bool taken = truth;
   int endLine = 0;
   for (const CompiledLine::Branch& branch : line.branches) {
-    currentLine = branch.line;  // errors name the branch line
+    currentLine_ = branch.line;  // errors name the branch line
     switch (branch.kind) {
       case CompiledLine::Branch::Kind::Fail:
         return reportStatic(branch.error);
@@ -138,8 +138,8 @@ int Engine::ifStatement(const CompiledLine& line, int& next) {
         break;
     }
   }
-  currentLine = ifLine;
-  BlockFrame& frame = blocks.emplace_back();
+  currentLine_ = ifLine;
+  BlockFrame& frame = blocks_.emplace_back();
   frame.kind = BlockKind::If;
   frame.startLine = ifLine;
   frame.endLine = endLine;
@@ -165,10 +165,10 @@ int Engine::forStatement(const CompiledLine& line, int& next) {
   if (line.errorStage == 3) return reportStatic(line.error);
 
   if (forEntryTest(*variable, endValue, step)) {
-    BlockFrame& frame = blocks.emplace_back();
+    BlockFrame& frame = blocks_.emplace_back();
     frame.kind = BlockKind::For;
     frame.nameId = line.nameId;
-    frame.startLine = currentLine;
+    frame.startLine = currentLine_;
     frame.endLine = line.endLine;
     frame.endValue = std::move(endValue);
     frame.step = std::move(step);
@@ -180,13 +180,13 @@ int Engine::forStatement(const CompiledLine& line, int& next) {
 
 int Engine::stepFor(int& next) {
   if (!inBlock()) return 0;
-  BlockFrame& frame = blocks.back();
+  BlockFrame& frame = blocks_.back();
   Variant* variable = variables.lookup(frame.nameId, ScopeMode::Nearest);
   if (!variable) return reportError(ScriptError::UndeclaredVariable, -1);
   if (nextStep(*variable, frame.endValue, frame.step)) {
     next = frame.startLine + 1;  // the frame stays for the next pass
   } else {
-    blocks.pop_back();
+    blocks_.pop_back();
   }
   return 0;
 }
@@ -202,7 +202,7 @@ int Engine::loopControl(const CompiledLine& line, int& next) {
   int32_t count = 0;
   for (;;) {
     if (!inBlock()) return reportError(ScriptError::LoopControlOutsideLoop, -1);
-    const BlockFrame& top = blocks.back();
+    const BlockFrame& top = blocks_.back();
     if (isLoop(top.kind)) {
       ++count;
       if (line.exitLoop) {
@@ -212,18 +212,18 @@ int Engine::loopControl(const CompiledLine& line, int& next) {
         if (count == level) return 0;
       }
     }
-    blocks.pop_back();
+    blocks_.pop_back();
     if (line.exitLoop && count == level) return 0;
   }
 }
 
 int Engine::selectStatement(const CompiledLine& line, int& next) {
-  const int selectLine = currentLine;
+  const int selectLine = currentLine_;
   bool matched = false;
   int target = 0;
   for (const CompiledLine::Branch& branch : line.branches) {
     if (matched) break;
-    currentLine = branch.line;
+    currentLine_ = branch.line;
     bool truth = true;
     if (branch.kind == CompiledLine::Branch::Kind::Case && !caseTruth(line.code, branch, truth)) {
       Variant value;
@@ -236,9 +236,9 @@ int Engine::selectStatement(const CompiledLine& line, int& next) {
       target = branch.line + 1;
     }
   }
-  currentLine = selectLine;
+  currentLine_ = selectLine;
   if (line.selectFails) return reportError(ScriptError::SelectWithoutCase, -1);
-  BlockFrame& frame = blocks.emplace_back();
+  BlockFrame& frame = blocks_.emplace_back();
   frame.kind = BlockKind::Select;
   frame.startLine = selectLine;
   frame.endLine = line.endLine;

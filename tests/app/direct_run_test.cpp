@@ -94,9 +94,9 @@ TEST(DirectRun, LoadsTheNamedScriptWithItsArguments) {
 
   shell.lines.buildIndex();
   ASSERT_EQ(shell.engine.initialise(path), 0);
-  EXPECT_EQ(shell.engine.scriptFullPath, script);
-  EXPECT_EQ(shell.engine.scriptName, "main.wx");
-  EXPECT_EQ(shell.engine.scriptDir, (dir / "app").string());
+  EXPECT_EQ(shell.engine.scriptFullPath(), script);
+  EXPECT_EQ(shell.engine.scriptName(), "main.wx");
+  EXPECT_EQ(shell.engine.scriptDir(), (dir / "app").string());
 }
 
 TEST(DirectRun, WithoutAScriptNothingLoadsAndTheArgumentsStay) {

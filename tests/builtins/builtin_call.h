@@ -15,6 +15,7 @@
 #include "engine/builtin_names.h"
 #include "engine/builtin_table.h"
 #include "engine/engine.h"
+#include "support/engine_probe.h"
 #include "script/script_lines.h"
 
 namespace wexlar::testing {
@@ -59,8 +60,8 @@ class BuiltinCallTest : public ::testing::Test {
     VariantList args;
     for (const Variant& v : values) args.append(v);
     result.setInt32(1);
-    engine.errorCode = 0;
-    BuiltinCall context(engine, args, result, engine.errorCode);
+    EngineProbe::errorCode(engine) = 0;
+    BuiltinCall context(engine, args, result, EngineProbe::errorCode(engine));
     return entry.handler(context);
   }
 
@@ -72,7 +73,7 @@ class BuiltinCallTest : public ::testing::Test {
       ASSERT_EQ(call(c.name, c.args, result), 0) << label;
       EXPECT_EQ(result.type(), c.type) << label;
       EXPECT_EQ(result.toText(), c.text) << label;
-      EXPECT_EQ(engine.errorCode, c.error) << label;
+      EXPECT_EQ(engine.errorCode(), c.error) << label;
     }
   }
 

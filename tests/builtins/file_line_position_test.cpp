@@ -66,7 +66,7 @@ TEST_F(FileLinePosition, AChangedFileIsReadFromTheStart) {
   EXPECT_EQ(line(2), "b");
   EXPECT_EQ(line(4), "d");
   EXPECT_EQ(line(5), "");
-  EXPECT_EQ(engine.errorCode, -1);
+  EXPECT_EQ(engine.errorCode(), -1);
 }
 
 }  // namespace

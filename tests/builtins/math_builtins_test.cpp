@@ -162,7 +162,7 @@ TEST_F(MathBuiltins, RandomDrawsFromTheSeededGenerator) {
     for (int i = 0; i < 2000; ++i) {
       ASSERT_EQ(call("RANDOM", r.args, result), 0);
       ASSERT_EQ(result.type(), kDbl);
-      ASSERT_EQ(engine.errorCode, 0);
+      ASSERT_EQ(engine.errorCode(), 0);
       const double v = result.doubleValue();
       ASSERT_GE(v, r.low);
       ASSERT_LT(v, r.high);

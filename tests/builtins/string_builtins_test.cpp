@@ -142,7 +142,7 @@ TEST_F(StringBuiltins, SplitBuildsCountedArrays) {
   for (const Row& r : rows) {
     Variant result;
     ASSERT_EQ(call("STRINGSPLIT", {S(r.s), S(r.delimiters)}, result), 0);
-    EXPECT_EQ(engine.errorCode, r.error) << r.s;
+    EXPECT_EQ(engine.errorCode(), r.error) << r.s;
     const ArrayValue* array = result.asArray();
     ASSERT_NE(array, nullptr) << r.s;
     ASSERT_EQ(array->dimensionCount(), 1);
@@ -164,7 +164,7 @@ TEST_F(StringBuiltins, SplitRefusesMorePiecesThanAnArrayHolds) {
   for (int i = 0; i < 2; ++i) {
     Variant result;
     ASSERT_EQ(call("STRINGSPLIT", {S(*texts[i]), S(delimiters[i])}, result), 0);
-    EXPECT_EQ(engine.errorCode, 1) << i;
+    EXPECT_EQ(engine.errorCode(), 1) << i;
     EXPECT_EQ(result.type(), kStr) << i;
     EXPECT_EQ(result.toText(), "") << i;
   }

@@ -11,6 +11,7 @@
 #include "engine/application_state.h"
 #include "engine/builtin_table.h"
 #include "engine/engine.h"
+#include "support/engine_probe.h"
 #include "engine/macros.h"
 #include "script/script_lines.h"
 
@@ -86,7 +87,7 @@ TEST(MacroTable, AFoundRowGivesTheValueOfTheMomentItIsCalled) {
   ASSERT_NE(show, nullptr);
   Variant value;
   for (const int32_t code : {5, -7}) {
-    engine.errorCode = code;
+    EngineProbe::errorCode(engine) = code;
     callMacro(*error, engine, value);
     EXPECT_EQ(value.type(), VariantType::Int32);
     EXPECT_EQ(value.toInt32(), code);

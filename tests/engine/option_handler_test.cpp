@@ -8,6 +8,7 @@
 #include "core/variant_list.h"
 #include "engine/application_state.h"
 #include "engine/engine.h"
+#include "support/engine_probe.h"
 #include "script/script_lines.h"
 #include "support/capturing_host.h"
 
@@ -38,7 +39,7 @@ class OptionHandler : public ::testing::Test {
     VariantList args;
     args.append(Variant(option));
     args.append(std::move(value));
-    BuiltinCall context(engine, args, result, engine.errorCode);
+    BuiltinCall context(engine, args, result, EngineProbe::errorCode(engine));
     return handler(context);
   }
 
@@ -80,9 +81,9 @@ TEST_F(OptionHandler, TrayIconHideCallsTheShell) {
 TEST_F(OptionHandler, UnknownNameIsAScriptError) {
   Variant result;
   EXPECT_EQ(call("OPT", "NoSuchOption", Variant(int32_t{1}), result), 1);
-  EXPECT_EQ(engine.lastError, 139);
-  EXPECT_EQ(engine.state, kStateStopping);
-  EXPECT_EQ(engine.errorCode, 0);  // not a soft failure
+  EXPECT_EQ(engine.lastError(), 139);
+  EXPECT_EQ(EngineProbe::state(engine), kStateStopping);
+  EXPECT_EQ(EngineProbe::errorCode(engine), 0);  // not a soft failure
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <chrono>
 
 #include "engine/engine.h"
+#include "support/engine_probe.h"
 #include "script/script_lines.h"
 #include "support/capturing_host.h"
 #include "support/script_harness.h"
@@ -54,7 +55,7 @@ class WaitEngine : public ::testing::Test {
 
 TEST_F(WaitEngine, ConditionEndsWaitWithItsResult) {
   ASSERT_EQ(engine.initialise("C:\\wexlar\\script.exe"), 0);
-  engine.depth = 1;  // as inside a running script
+  EngineProbe::depth(engine) = 1;  // as inside a running script
   int polls = 0;
   WaitCondition condition;
   condition.state = kStateWinWait;
@@ -65,13 +66,13 @@ TEST_F(WaitEngine, ConditionEndsWaitWithItsResult) {
   EXPECT_EQ(engine.waitFor(condition, result), 0);
   EXPECT_EQ(polls, 3);
   EXPECT_EQ(result.toInt32(), 42);
-  EXPECT_EQ(engine.state, kStateRunning);
-  EXPECT_EQ(engine.depth, 1);
+  EXPECT_EQ(EngineProbe::state(engine), kStateRunning);
+  EXPECT_EQ(EngineProbe::depth(engine), 1);
 }
 
 TEST_F(WaitEngine, TimeOutGivesZeroOrKeepsTheDefault) {
   ASSERT_EQ(engine.initialise("C:\\wexlar\\script.exe"), 0);
-  engine.depth = 1;
+  EngineProbe::depth(engine) = 1;
   int polls = 0;
   WaitCondition never;
   never.state = kStateWinWait;
@@ -94,13 +95,13 @@ TEST_F(WaitEngine, TimeOutGivesZeroOrKeepsTheDefault) {
 
 TEST_F(WaitEngine, WaitsCountTowardsTheDepthLimit) {
   ASSERT_EQ(engine.initialise("C:\\wexlar\\script.exe"), 0);
-  engine.depth = Engine::kMaxDepth;
+  EngineProbe::depth(engine) = Engine::kMaxDepth;
   Variant result;
   WaitCondition sleep;
   sleep.timeoutMs = 10;
   EXPECT_EQ(engine.waitFor(sleep, result), 1);
-  EXPECT_EQ(engine.lastError, 154);
-  EXPECT_EQ(engine.state, kStateStopping);
+  EXPECT_EQ(engine.lastError(), 154);
+  EXPECT_EQ(EngineProbe::state(engine), kStateStopping);
   EXPECT_NE(host.output.find("Recursion level has been exceeded"), std::string::npos);
 }
 

@@ -16,6 +16,7 @@
 #include "core/variant_list.h"
 #include "engine/application_state.h"
 #include "engine/engine.h"
+#include "support/engine_probe.h"
 #include "platform/kernel_handles.h"
 #include "script/script_lines.h"
 #include "support/pack_test_support.h"
@@ -77,7 +78,7 @@ class FileInstallTest : public ::testing::Test {
         {"sub\\report.txt", bytesOf("report"), kCreated, kWritten},
     });
     archivePath = dir.write("app.exe", std::string(image.begin(), image.end())).string();
-    engine.scriptFullPath = archivePath;
+    EngineProbe::scriptFullPath(engine) = archivePath;
     out = (dir / "out").string() + "\\";
     CreateDirectoryA(out.c_str(), nullptr);
   }
@@ -98,10 +99,10 @@ class FileInstallTest : public ::testing::Test {
     }
     Variant result;
     result.setInt32(1);
-    engine.errorCode = 0;
-    BuiltinCall call(engine, args, result, engine.errorCode);
+    EngineProbe::errorCode(engine) = 0;
+    BuiltinCall call(engine, args, result, EngineProbe::errorCode(engine));
     EXPECT_EQ(handler(call), 0);
-    EXPECT_EQ(engine.errorCode, 0);  // FileInstall never sets @error
+    EXPECT_EQ(engine.errorCode(), 0);  // FileInstall never sets @error
     return result.toInt32();
   }
 
@@ -181,7 +182,7 @@ TEST_F(FileInstallTest, DestinationsAndFailures) {
 }
 
 TEST_F(FileInstallTest, NoArchiveGivesZero) {
-  engine.scriptFullPath = dir.write("plain.exe", "MZ nothing").string();
+  EngineProbe::scriptFullPath(engine) = dir.write("plain.exe", "MZ nothing").string();
   EXPECT_EQ(install({"a.txt", out}), 0);
   EXPECT_EQ(GetFileAttributesA((out + "a.txt").c_str()), INVALID_FILE_ATTRIBUTES);
 }
@@ -217,7 +218,7 @@ TEST_F(FileInstallTest, ScriptRunFromItsFileCopiesTheSourceBesideTheCallingFile)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source + " -> " + c.dest);
-    engine.currentLine = c.line;
+    EngineProbe::currentLine(engine) = c.line;
     EXPECT_EQ(install({c.source, c.dest}, c.flag), c.result);
     if (c.contents) {
       EXPECT_EQ(readText(out + c.file), c.contents);

@@ -36,9 +36,9 @@ ScriptResult runScript(std::string_view text) {
   result.output = std::move(host.output);
   result.exitCode = app.exitCode;
   result.exitMethod = app.exitMethod;
-  result.lastError = engine.lastError;
-  result.errorCount = static_cast<int>(engine.errorCount);
-  result.linesExecuted = engine.linesExecuted;
+  result.lastError = engine.lastError();
+  result.errorCount = static_cast<int>(engine.errorCount());
+  result.linesExecuted = engine.linesExecuted();
   return result;
 }
 
