@@ -2,7 +2,6 @@
 # Times the benchmark scripts beside this file, each packed into a standalone
 # program and run under Wine in the caller's session (DISPLAY and WINEPREFIX set),
 # against its Python twin where python3 is installed.
-# usage: bench.sh PACKER RUNNER LAUNCHER RUNS [NAME...]
 #
 # Per run: wall time, and CPU time (user + sys) of the program's own process as
 # GNU time sees it. The timed runs start the program with `wine` directly, so that
@@ -12,10 +11,15 @@
 # goes through the launcher like `./wexlar run` (a script error fails it; any
 # other box is reported and closed at once), and every run's result line must match the Python twin's
 # (a script without a twin, such as one that reads the screen, is timed alone).
+#
+# Start-up: the empty script against BARE, a program that only makes and
+# destroys a window, run in turn at least 20 times; the least and the median
+# CPU time of each, and what the runner adds to them.
+# usage: bench.sh PACKER RUNNER LAUNCHER BARE RUNS [NAME...]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../tools/launcher/command_line.sh"
-packer="$1"; runner="$2"; launcher="$3"; runs="$4"; shift 4
+packer="$1"; runner="$2"; launcher="$3"; bare="$4"; runs="$5"; shift 5
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 names=("$@")
@@ -73,7 +77,16 @@ for ((round = 1; round <= runs; round++)); do
   done
 done
 
+startup_runs=$((runs > 20 ? runs : 20))
+if [ -n "${want[empty]+set}" ]; then
+  for ((round = 1; round <= startup_runs; round++)); do
+    timed "$work/bare.startup" "" wine "$bare" || failed=1
+    timed "$work/empty.startup" "${want[empty]}" wine "$work/empty.exe" || failed=1
+  done
+fi
+
 column_of() { [ -s "$1" ] && cut -d' ' -f"$2" "$1" | median || echo ""; }
+least_of() { [ -s "$1" ] && cut -d' ' -f"$2" "$1" | sort -g | head -n 1 || echo ""; }
 base_wall="$(column_of "$work/empty.wx.samples" 1)"; base_cpu="$(column_of "$work/empty.wx.samples" 2)"
 py_base_wall="$(column_of "$work/empty.py.samples" 1)"; py_base_cpu="$(column_of "$work/empty.py.samples" 2)"
 echo "median of $runs runs; seconds; cpu = user+sys of the program's own process"
@@ -98,5 +111,17 @@ done
 if [ -s "$work/arrays.wx.samples" ]; then
   echo "peak memory (max RSS of the program's process): arrays $(column_of "$work/arrays.wx.samples" 3) KB," \
        "empty $(column_of "$work/empty.wx.samples" 3) KB"
+fi
+if [ -s "$work/bare.startup" ] && [ -s "$work/empty.startup" ]; then
+  echo "start-up, $startup_runs runs each in turn; cpu seconds (user+sys), peak memory"
+  printf '%-21s %6s %6s %9s\n' program least median max-rss-KB
+  printf '%-21s %6.2f %6.2f %9s\n' "bare window program" "$(least_of "$work/bare.startup" 2)" \
+    "$(column_of "$work/bare.startup" 2)" "$(column_of "$work/bare.startup" 3)"
+  printf '%-21s %6.2f %6.2f %9s\n' "empty script" "$(least_of "$work/empty.startup" 2)" \
+    "$(column_of "$work/empty.startup" 2)" "$(column_of "$work/empty.startup" 3)"
+  awk -v bl="$(least_of "$work/bare.startup" 2)" -v bm="$(column_of "$work/bare.startup" 2)" \
+      -v el="$(least_of "$work/empty.startup" 2)" -v em="$(column_of "$work/empty.startup" 2)" \
+      -v br="$(column_of "$work/bare.startup" 3)" -v er="$(column_of "$work/empty.startup" 3)" \
+      'BEGIN { printf "%-21s %6.2f %6.2f %9d\n", "difference", el - bl, em - bm, er - br }'
 fi
 exit "$failed"

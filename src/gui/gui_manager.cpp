@@ -54,13 +54,19 @@ bool GuiManager::registerClass(HINSTANCE owner, HICON largeIcon, HICON smallIcon
   wc.lpfnWndProc = &GuiManager::windowProcedure;
   wc.lpszClassName = kClassName;
   if (!RegisterClassExA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+  registered_ = true;
+  return true;
+}
+
+// At the first script window, not at start: the common controls' library is
+// large, and a script that makes no window never needs it.
+void GuiManager::initCommonControls() {
+  if (commonControlsReady_) return;
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES |
                                                      ICC_TAB_CLASSES | ICC_UPDOWN_CLASS |
                                                      ICC_PROGRESS_CLASS | ICC_DATE_CLASSES |
                                                      ICC_BAR_CLASSES | ICC_ANIMATE_CLASS};
-  InitCommonControlsEx(&controls);
-  registered_ = true;
-  return true;
+  commonControlsReady_ = InitCommonControlsEx(&controls) != FALSE;
 }
 
 bool GuiManager::isDialogMessage(MSG& message) {
@@ -154,6 +160,7 @@ HBRUSH GuiManager::brushForColor(int32_t colour) {
 int GuiManager::createWindow(const char* title, int32_t width, int32_t height, int32_t left,
                              int32_t top, int32_t style, int32_t exStyle, HWND parent) {
   if (!registered_) registerClass(GetModuleHandleA(nullptr), nullptr, nullptr);
+  initCommonControls();
   int index = -1;
   for (int i = 0; i < kMaxWindows; ++i) {
     if (!windows_[i]) {

@@ -162,6 +162,7 @@ class GuiManager {
   LRESULT onDropFiles(int index, GuiWindow& window, HDROP drop);
   void onSetFocus(GuiWindow& window);
   void rememberFocus();
+  void initCommonControls();
 
   std::array<std::unique_ptr<GuiWindow>, kMaxWindows> windows_;
   struct CachedBrush {
@@ -173,6 +174,7 @@ class GuiManager {
   EventQueue queue_;
   int32_t idleCount_ = 0;
   bool registered_ = false;
+  bool commonControlsReady_ = false;
 };
 
 // The one GUI manager of the process.

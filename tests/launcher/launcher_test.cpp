@@ -108,20 +108,25 @@ PROCESS_INFORMATION startLauncher(const std::string& arguments, HANDLE out) {
   return info;
 }
 
-// Runs the launcher with the given arguments, its output to a file; returns its
-// exit code and the output.
 struct Launched {
   DWORD exitCode = 0xdeadbeef;
   std::string output;
 };
 
+// Runs the launcher with the given arguments, its output to a file; returns its
+// exit code and the output. The file is read back through the handle the
+// launcher was given, and goes when its last handle closes: a program that
+// starts Wine's desktop process hands it the handles it inherited, and the
+// desktop may outlive the run.
 Launched launch(const std::string& arguments) {
+  static int serial = 0;
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
-  std::string outPath = std::string(temp) + "wexlar_launcher_test.out";
+  const std::string outPath = std::string(temp) + "wexlar_launcher_test_" + std::to_string(GetCurrentProcessId()) +
+                              "_" + std::to_string(++serial) + ".out";
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE out = CreateFileA(outPath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                           CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+  HANDLE out = CreateFileA(outPath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
   Launched result;
   if (out == INVALID_HANDLE_VALUE) return result;
   PROCESS_INFORMATION info = startLauncher(arguments, out);
@@ -133,15 +138,11 @@ Launched launch(const std::string& arguments) {
     CloseHandle(info.hThread);
     CloseHandle(info.hProcess);
   }
-  CloseHandle(out);
-  HANDLE in = CreateFileA(outPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  SetFilePointer(out, 0, nullptr, FILE_BEGIN);
   char buffer[4096];
   DWORD got = 0;
-  while (in != INVALID_HANDLE_VALUE && ReadFile(in, buffer, sizeof buffer, &got, nullptr) && got) {
-    result.output.append(buffer, got);
-  }
-  if (in != INVALID_HANDLE_VALUE) CloseHandle(in);
-  DeleteFileA(outPath.c_str());
+  while (ReadFile(out, buffer, sizeof buffer, &got, nullptr) && got) result.output.append(buffer, got);
+  CloseHandle(out);
   return result;
 }
 

@@ -1,0 +1,20 @@
+# Fails unless PROGRAM imports at start exactly the libraries every run loads
+# anyway; the runner's others load at their first call (cmake/delay_imports.cmake).
+# usage: cmake -DOBJDUMP=... -DPROGRAM=wexlar.exe -P runner_imports.cmake
+set(expected advapi32.dll gdi32.dll kernel32.dll msvcrt.dll user32.dll)
+execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "cannot read the imports of ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\n]+" lines "${dump}")
+set(names)
+foreach(line IN LISTS lines)
+  string(REPLACE "DLL Name: " "" name "${line}")
+  string(TOLOWER "${name}" name)
+  list(APPEND names ${name})
+endforeach()
+list(SORT names)
+if(NOT "${names}" STREQUAL "${expected}")
+  message(FATAL_ERROR "${PROGRAM} imports at start: ${names}; expected: ${expected}")
+endif()
+message(STATUS "imports at start: ${names}")
