@@ -1,6 +1,6 @@
 #pragma once
 // The built-in function table: one row per built-in name (in the order of
-// builtin_names.h, so a Builtin token's index selects the row), with its
+// script/builtin_names.h, so a Builtin token's index selects the row), with its
 // handler, argument counts and flags, filled from every family's
 // declarations. A row without a handler raises the "not available" script
 // error naming the function when called.
