@@ -9,7 +9,9 @@
 
 namespace wexlar {
 
-ScriptResult runScript(std::string_view text, bool compiled) {
+namespace {
+
+ScriptResult run(std::string_view text, bool compiled, EngineHost& host) {
   // One origin per physical line, so each logical line reports its own number.
   std::vector<LineOrigin> origins;
   origins.push_back(LineOrigin{-1, 1});
@@ -26,7 +28,6 @@ ScriptResult runScript(std::string_view text, bool compiled) {
   ApplicationState app;
   app.errorStdOut = true;
   ScriptResult result;
-  testing::CapturingHost host;
   Engine engine(lines, app, &host);
   engine.setCompiling(compiled);
   if (engine.initialise("C:\\wexlar\\script.exe") != 0) {
@@ -34,7 +35,6 @@ ScriptResult runScript(std::string_view text, bool compiled) {
   } else {
     engine.run(1);
   }
-  result.output = std::move(host.output);
   result.exitCode = app.exitCode;
   result.exitMethod = app.exitMethod;
   result.lastError = engine.lastError;
@@ -42,6 +42,17 @@ ScriptResult runScript(std::string_view text, bool compiled) {
   result.linesExecuted = engine.linesExecuted;
   return result;
 }
+
+}  // namespace
+
+ScriptResult runScript(std::string_view text, bool compiled) {
+  testing::CapturingHost host;
+  ScriptResult result = run(text, compiled, host);
+  result.output = std::move(host.output);
+  return result;
+}
+
+ScriptResult runScriptOn(EngineHost& host, std::string_view text) { return run(text, true, host); }
 
 std::string scriptOutput(std::string_view text) {
   const ScriptResult r = runScript(text);

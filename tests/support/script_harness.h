@@ -8,6 +8,8 @@
 
 namespace wexlar {
 
+class EngineHost;
+
 struct ScriptResult {
   std::string output;  // ConsoleWrite text and error report lines
   int exitCode = 0;
@@ -21,6 +23,8 @@ struct ScriptResult {
 // a report names the line as written (the file part of the report is empty).
 // With `compiled` false, every line and expression is read from its tokens.
 ScriptResult runScript(std::string_view text, bool compiled = true);
+// As runScript, on `host`, which keeps what the script writes.
+ScriptResult runScriptOn(EngineHost& host, std::string_view text);
 
 // The output of a script expected to run without a script error (a report
 // fails the calling test and shows the output).
