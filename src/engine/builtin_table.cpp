@@ -2,18 +2,27 @@
 
 #include <vector>
 
-#include "builtins/builtin_families.h"
-
 namespace wexlar {
 
 namespace {
 
-std::vector<BuiltinEntry> buildTable() {
-  std::vector<BuiltinEntry> table;
-  table.reserve(kBuiltinCount);
-  for (const BuiltinName& row : builtinNames())
-    table.push_back(BuiltinEntry{row.name, nullptr, row.minArgs, row.maxArgs, false});
-  for (BuiltinFamily family : kBuiltinFamilies) {
+// Every name's row, unbound until the families are registered.
+std::vector<BuiltinEntry>& rows() {
+  static std::vector<BuiltinEntry> table = [] {
+    std::vector<BuiltinEntry> named;
+    named.reserve(kBuiltinCount);
+    for (const BuiltinName& row : builtinNames())
+      named.push_back(BuiltinEntry{row.name, nullptr, row.minArgs, row.maxArgs, false});
+    return named;
+  }();
+  return table;
+}
+
+}  // namespace
+
+void registerBuiltinFamilies(std::span<const BuiltinFamily> families) {
+  std::vector<BuiltinEntry>& table = rows();
+  for (BuiltinFamily family : families) {
     for (const BuiltinDeclaration& declaration : family()) {
       BuiltinEntry& entry = table[static_cast<size_t>(declaration.index)];
       if (entry.handler) continue;  // bound twice: the binding test names it
@@ -21,14 +30,8 @@ std::vector<BuiltinEntry> buildTable() {
       entry.inspectsOnly = declaration.flags == BuiltinFlags::InspectsOnly;
     }
   }
-  return table;
 }
 
-}  // namespace
-
-std::span<const BuiltinEntry> builtinTable() {
-  static const std::vector<BuiltinEntry> table = buildTable();
-  return table;
-}
+std::span<const BuiltinEntry> builtinTable() { return rows(); }
 
 }  // namespace wexlar

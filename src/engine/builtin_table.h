@@ -1,8 +1,9 @@
 #pragma once
 // The built-in function table: one row per built-in name (in the order of
 // script/builtin_names.h, so a Builtin token's index selects the row), with its
-// handler, argument counts and flags, filled from every family's
-// declarations. A row without a handler raises the "not available" script
+// handler, argument counts and flags, filled from the declarations of the
+// families registered at start (the engine lists none itself: the runner's
+// shell does). A row without a handler raises the "not available" script
 // error naming the function when called.
 #include <span>
 
@@ -18,7 +19,14 @@ struct BuiltinEntry {
   bool inspectsOnly;
 };
 
-// The process-wide table, built on first use.
+// A family of built-ins: its handlers, each declared by name.
+using BuiltinFamily = std::span<const BuiltinDeclaration> (*)();
+
+// Binds the families' handlers to their rows, in order; a row that an earlier
+// family bound keeps its handler. Registering a family again changes nothing.
+void registerBuiltinFamilies(std::span<const BuiltinFamily> families);
+
+// The process-wide table.
 std::span<const BuiltinEntry> builtinTable();
 
 }  // namespace wexlar

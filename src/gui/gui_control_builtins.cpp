@@ -6,10 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "builtins/builtin_families.h"
 #include "core/array_ops.h"
 #include "engine/options.h"
 #include "gui/gui_arguments.h"
+#include "gui/gui_builtin_families.h"
 #include "gui/gui_control_create.h"
 #include "gui/gui_manager.h"
 

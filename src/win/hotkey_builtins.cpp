@@ -4,10 +4,10 @@
 #include <windows.h>
 #include <mmsystem.h>
 
-#include "builtins/builtin_families.h"
 #include "engine/async_functions.h"
 #include "engine/engine_host.h"
 #include "win/key_syntax.h"
+#include "win/win_builtin_families.h"
 
 namespace wexlar {
 
