@@ -1,6 +1,6 @@
 # The layers of src/ as libraries that cannot include upwards. WEXLAR_LAYERS
 # lists them lowest first; each compiles against an include folder of its own
-# (build/layer-include/NAME) that holds links to its own source folder and to
+# (layer-include/NAME in the build folder) that holds links to its own source folder and to
 # those of the layers below it, and to nothing else: an include that runs up a
 # layer is "file not found", not a warning. src/res (resource and script error
 # numbers, no code) sits below them all.
@@ -24,6 +24,7 @@ function(wexlar_include_root name)
       # A host without symbolic links (Windows without the right to make
       # them) builds every layer against src/ itself, unchecked.
       message(WARNING "Layer ${name} sees all of src/: ${failed}")
+      set_property(GLOBAL PROPERTY WEXLAR_LAYERS_UNCHECKED TRUE)
       set(root ${CMAKE_SOURCE_DIR}/src)
       break()
     endif()
