@@ -9,6 +9,7 @@
 #include "core/array_value.h"
 #include "core/variant.h"
 #include "engine/engine.h"
+#include "gui/gui_event_call.h"
 #include "gui/gui_manager.h"
 #include "platform/ascii.h"
 #include "res/resource_ids.h"
@@ -325,6 +326,8 @@ LRESULT Application::handleMessage(HWND window, UINT message, WPARAM wParam, LPA
 
 // Script windows get dialog-style keyboard handling.
 bool Application::filterMessage(MSG& message) { return gui::guiManager().isDialogMessage(message); }
+
+bool Application::takeGuiEvent(GuiEventCall& event) { return gui::takeGuiEventCall(event); }
 
 void Application::destroyScriptWindows() { gui::guiManager().destroyAll(); }
 

@@ -65,6 +65,7 @@ class Application : public EngineHost {
   // EngineHost.
   HWND mainWindow() override { return mainWindow_; }
   bool filterMessage(MSG& message) override;
+  bool takeGuiEvent(GuiEventCall& event) override;
   void destroyScriptWindows() override;
   bool closeMainWindow() override;
   void trayIconHiddenChanged(bool hidden) override;

@@ -1,5 +1,6 @@
-// The runner's entry point: builds the process-wide objects in order, lowers the
-// foreground lock time-out so scripts may bring windows forward, and runs.
+// The runner's entry point: binds the built-ins, builds the process-wide
+// objects in order, lowers the foreground lock time-out so scripts may bring
+// windows forward, and runs.
 #include <windows.h>
 
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <new>
 
 #include "app/application.h"
+#include "app/builtin_families.h"
 #include "app/inspect_switch.h"
 #include "engine/application_state.h"
 #include "engine/engine.h"
@@ -50,6 +52,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
   _setmode(_fileno(stdout), _O_BINARY);
   if (const auto inspected = wexlar::runInspectSwitch(commandLine ? commandLine : "")) return *inspected;
 
+  wexlar::registerBuiltins();
   wexlar::ApplicationState state;
   wexlar::ScriptLines lines;
   wexlar::Engine engine(lines, state);

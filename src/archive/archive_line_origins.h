@@ -6,7 +6,8 @@
 #include <span>
 #include <string>
 #include <vector>
-#include "script/script_lines.h"
+
+#include "archive/line_origin.h"
 
 namespace wexlar::archive {
 

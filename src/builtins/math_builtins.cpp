@@ -8,8 +8,8 @@
 
 #include "builtins/builtin_families.h"
 #include "builtins/math_ops.h"
-#include "builtins/random_mt19937.h"
 #include "core/hex.h"
+#include "core/random_mt19937.h"
 #include "core/variant.h"
 #include "core/variant_list.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/builtin_call.h"
-#include "engine/builtin_names.h"
+#include "script/builtin_names.h"
 
 namespace wexlar {
 

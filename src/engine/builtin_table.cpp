@@ -1,19 +1,34 @@
 #include "engine/builtin_table.h"
 
+#include <algorithm>
 #include <vector>
-
-#include "builtins/builtin_families.h"
 
 namespace wexlar {
 
 namespace {
 
-std::vector<BuiltinEntry> buildTable() {
-  std::vector<BuiltinEntry> table;
-  table.reserve(kBuiltinCount);
-  for (const BuiltinName& row : builtinNames())
-    table.push_back(BuiltinEntry{row.name, nullptr, row.minArgs, row.maxArgs, false});
-  for (BuiltinFamily family : kBuiltinFamilies) {
+// Every name's row, unbound until the families are registered.
+std::vector<BuiltinEntry>& rows() {
+  static std::vector<BuiltinEntry> table = [] {
+    std::vector<BuiltinEntry> named;
+    named.reserve(kBuiltinCount);
+    for (const BuiltinName& row : builtinNames())
+      named.push_back(BuiltinEntry{row.name, nullptr, row.minArgs, row.maxArgs, false});
+    return named;
+  }();
+  return table;
+}
+
+std::vector<MacroEntry>& macroRows() {
+  static std::vector<MacroEntry> table;
+  return table;
+}
+
+}  // namespace
+
+void registerBuiltinFamilies(std::span<const BuiltinFamily> families) {
+  std::vector<BuiltinEntry>& table = rows();
+  for (BuiltinFamily family : families) {
     for (const BuiltinDeclaration& declaration : family()) {
       BuiltinEntry& entry = table[static_cast<size_t>(declaration.index)];
       if (entry.handler) continue;  // bound twice: the binding test names it
@@ -21,28 +36,20 @@ std::vector<BuiltinEntry> buildTable() {
       entry.inspectsOnly = declaration.flags == BuiltinFlags::InspectsOnly;
     }
   }
-  return table;
 }
 
-std::vector<MacroEntry> buildMacroTable() {
-  std::vector<MacroEntry> table;
-  for (MacroFamily family : kMacroFamilies) {
+std::span<const BuiltinEntry> builtinTable() { return rows(); }
+
+void registerMacroFamilies(std::span<const MacroFamily> families) {
+  static std::vector<MacroFamily> registered;
+  for (MacroFamily family : families) {
+    if (std::find(registered.begin(), registered.end(), family) != registered.end()) continue;
+    registered.push_back(family);
     const std::span<const MacroEntry> rows = family();
-    table.insert(table.end(), rows.begin(), rows.end());
+    macroRows().insert(macroRows().end(), rows.begin(), rows.end());
   }
-  return table;
 }
 
-}  // namespace
-
-std::span<const BuiltinEntry> builtinTable() {
-  static const std::vector<BuiltinEntry> table = buildTable();
-  return table;
-}
-
-std::span<const MacroEntry> macroTable() {
-  static const std::vector<MacroEntry> table = buildMacroTable();
-  return table;
-}
+std::span<const MacroEntry> macroTable() { return macroRows(); }
 
 }  // namespace wexlar

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "builtins/random_mt19937.h"
+#include "core/random_mt19937.h"
 #include "engine/script_end_release.h"
 #include "platform/os_version.h"
 #include "res/resource_ids.h"

@@ -1,14 +1,25 @@
 #pragma once
 // The services the engine reaches outside itself: standard output, the main
 // window that owns error boxes and is destroyed at the end, the message
-// filter of the script's windows, and the tray icon. The runner's shell
-// implements them; the base class is the engine's own default (output to the
-// process's standard output, no windows), which tests override in part.
+// filter and the events of the script's windows, and the tray icon. The
+// runner's shell implements them; the base class is the engine's own default
+// (output to the process's standard output, no windows), which tests
+// override in part.
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <windows.h>
 
 namespace wexlar {
+
+// A waiting event of a script window, for the function set to run on it.
+struct GuiEventCall {
+  std::string function;     // empty: no function is set for it
+  int32_t controlId = 0;    // @GUI_CTRLID: the control's ID or a window event code
+  void* window = nullptr;   // @GUI_WINHANDLE
+  void* control = nullptr;  // @GUI_CTRLHANDLE
+};
 
 class EngineHost {
  public:
@@ -21,6 +32,9 @@ class EngineHost {
   // Offered every message before it is dispatched; true when a script window
   // took it (dialog navigation).
   virtual bool filterMessage(MSG&) { return false; }
+  // OnEvent mode: takes the oldest waiting event of the script's windows;
+  // false when none waits.
+  virtual bool takeGuiEvent(GuiEventCall&) { return false; }
   // Exit sequence: the script's own windows, then the main window (whose
   // destruction posts WM_QUIT, which the engine then waits for).
   virtual void destroyScriptWindows() {}

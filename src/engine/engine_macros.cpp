@@ -1,7 +1,7 @@
 // The macros that read the interpreter itself (@error, the script's own path,
 // the background download), and the language's constants: show states, line
 // characters, @Compiled.
-#include "builtins/builtin_families.h"
+#include "engine/macros.h"
 #include "engine/engine.h"
 
 namespace wexlar {

@@ -1,17 +1,17 @@
 // The run loop's GUI-event step: in OnEvent mode, every waiting GUI event
-// whose function exists runs that function, one at a time, never nested.
+// (taken from the host, which owns the script's windows) whose function
+// exists runs that function, one at a time, never nested.
 #include "engine/engine.h"
-#include "gui/gui_manager.h"
+#include "engine/engine_host.h"
 
 namespace wexlar {
 
 void Engine::pollGuiEvents() {
   if (!options.guiOnEventMode || guiEventRunning_) return;
-  gui::GuiManager& manager = gui::guiManager();
-  gui::GuiEvent event;
-  while (state_ != kStateStopping && manager.takeEventNoWait(event)) {
+  GuiEventCall event;
+  while (state_ != kStateStopping && host_->takeGuiEvent(event)) {
     if (event.function.empty() || !userFunctions.findFunction(event.function)) continue;
-    variables.declare("@GUI_CTRLID", Variant(event.code), ScopeMode::Global);
+    variables.declare("@GUI_CTRLID", Variant(event.controlId), ScopeMode::Global);
     Variant window, control;
     window.setHandle(event.window);
     control.setHandle(event.control);

@@ -2,6 +2,7 @@
 // Macros: the read-only `@name` values of expressions (error code, clock,
 // folders, system information, show-state constants, a few characters), and
 // the `@`-variables that the engine publishes as globals.
+#include <span>
 #include <string_view>
 
 #include "engine/macro_entry.h"
@@ -10,6 +11,9 @@ namespace wexlar {
 
 class Engine;
 class Variant;
+
+// The macros that read the interpreter's state (engine/engine_macros.cpp).
+std::span<const MacroEntry> engineMacros();
 
 // The macro named `name` (any case, without '@'), or nullptr: a name can be
 // resolved once, when its line is compiled, and its row called on every run.

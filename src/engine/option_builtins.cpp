@@ -1,6 +1,6 @@
 // Opt / WexlarSetOption: changes one run-time option and returns its
 // previous value.
-#include "builtins/builtin_families.h"
+#include "engine/option_builtins.h"
 #include "engine/application_state.h"
 #include "engine/options.h"
 

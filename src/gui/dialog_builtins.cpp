@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "builtins/builtin_families.h"
 #include "gui/file_dialog_form.h"
 #include "gui/file_dialogs.h"
+#include "gui/gui_builtin_families.h"
 #include "gui/input_box.h"
 #include "gui/timed_message_box.h"
 

@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "builtins/builtin_families.h"
 #include "core/array_ops.h"
 #include "engine/options.h"
 #include "gui/control_image.h"
 #include "gui/gui_arguments.h"
+#include "gui/gui_builtin_families.h"
 #include "gui/gui_control_create.h"
 #include "gui/gui_control_destroy.h"
 #include "gui/gui_manager.h"

@@ -1,11 +1,11 @@
 // The GUI window built-ins, the event built-ins and control creation.
 #include <windows.h>
 
-#include "builtins/builtin_families.h"
 #include "core/array_ops.h"
 #include "engine/options.h"
 #include "gui/control_image.h"
 #include "gui/gui_arguments.h"
+#include "gui/gui_builtin_families.h"
 #include "gui/gui_control_create.h"
 #include "gui/gui_manager.h"
 #include "win/window_actions.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "builtins/builtin_families.h"
+#include "gui/gui_builtin_families.h"
 #include "gui/popup_windows.h"
 
 namespace wexlar {

@@ -7,8 +7,8 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/builtin_names.h"
 #include "platform/ascii.h"
+#include "script/builtin_names.h"
 
 namespace wexlar {
 namespace {

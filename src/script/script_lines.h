@@ -10,16 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/line_origin.h"
 #include "script/archive_loader.h"
 
 namespace wexlar {
-
-// Where a physical line of a script text came from: used for compiled
-// scripts whose text was assembled from several source files.
-struct LineOrigin {
-  int fileIndex;
-  int lineNumber;
-};
 
 class ScriptLines {
  public:

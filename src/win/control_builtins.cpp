@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "builtins/builtin_families.h"
 #include "core/array_ops.h"
 #include "engine/options.h"
 #include "platform/ascii.h"
 #include "win/control_access.h"
 #include "win/control_handlers.h"
+#include "win/win_builtin_families.h"
 #include "win/window_search.h"
 #include "win/window_system.h"
 

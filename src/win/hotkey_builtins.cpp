@@ -6,11 +6,11 @@
 
 #include <memory>
 
-#include "builtins/builtin_families.h"
 #include "engine/async_functions.h"
 #include "engine/engine_host.h"
 #include "win/hotkey_table.h"
 #include "win/key_syntax.h"
+#include "win/win_builtin_families.h"
 
 namespace wexlar {
 

@@ -3,9 +3,9 @@
 // without activating it.
 #include <windows.h>
 
-#include "builtins/builtin_families.h"
 #include "engine/options.h"
 #include "win/key_output.h"
+#include "win/win_builtin_families.h"
 #include "win/window_search.h"
 
 namespace wexlar {

@@ -6,7 +6,6 @@
 #include <array>
 #include <optional>
 
-#include "builtins/builtin_families.h"
 #include "core/array_ops.h"
 #include "engine/options.h"
 #include "platform/ascii.h"
@@ -15,6 +14,7 @@
 #include "win/mouse_input.h"
 #include "win/pixel_scan.h"
 #include "win/screen_pixels.h"
+#include "win/win_builtin_families.h"
 #include "win/window_actions.h"
 #include "win/window_system.h"
 

@@ -10,10 +10,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "builtins/builtin_families.h"
 #include "core/array_ops.h"
 #include "engine/options.h"
 #include "engine/wait_condition.h"
+#include "win/win_builtin_families.h"
 #include "win/window_actions.h"
 #include "win/window_search.h"
 #include "win/window_system.h"

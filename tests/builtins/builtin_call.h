@@ -12,10 +12,10 @@
 #include "core/variant.h"
 #include "core/variant_list.h"
 #include "engine/application_state.h"
-#include "engine/builtin_names.h"
 #include "engine/builtin_table.h"
 #include "engine/engine.h"
 #include "support/engine_probe.h"
+#include "script/builtin_names.h"
 #include "script/script_lines.h"
 
 namespace wexlar::testing {

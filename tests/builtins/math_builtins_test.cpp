@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "builtin_call.h"
-#include "builtins/random_mt19937.h"
+#include "core/random_mt19937.h"
 
 namespace wexlar::testing {
 namespace {

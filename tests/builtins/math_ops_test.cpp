@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "builtins/math_ops.h"
-#include "builtins/random_mt19937.h"
+#include "core/random_mt19937.h"
 
 namespace wexlar {
 namespace {

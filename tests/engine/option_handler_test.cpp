@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-#include "builtins/builtin_families.h"
 #include "core/variant_list.h"
 #include "engine/application_state.h"
 #include "engine/engine.h"
+#include "engine/option_builtins.h"
 #include "support/engine_probe.h"
 #include "script/script_lines.h"
 #include "support/capturing_host.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/builtin_names.h"
+#include "script/builtin_names.h"
 
 namespace wexlar {
 namespace {

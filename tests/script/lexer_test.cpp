@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/builtin_names.h"
 #include "platform/ascii.h"
 #include "recording_reporter.h"
+#include "script/builtin_names.h"
 #include "script/lexer.h"
 #include "script/line_tokens.h"
 #include "script/script_lines.h"

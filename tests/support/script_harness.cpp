@@ -9,7 +9,9 @@
 
 namespace wexlar {
 
-ScriptResult runScript(std::string_view text) {
+namespace {
+
+ScriptResult run(std::string_view text, EngineHost& host) {
   // One origin per physical line, so each logical line reports its own number.
   std::vector<LineOrigin> origins;
   origins.push_back(LineOrigin{-1, 1});
@@ -26,14 +28,12 @@ ScriptResult runScript(std::string_view text) {
   ApplicationState app;
   app.errorStdOut = true;
   ScriptResult result;
-  testing::CapturingHost host;
   Engine engine(lines, app, &host);
   if (engine.initialise("C:\\wexlar\\script.exe") != 0) {
     app.exitCode = 1;
   } else {
     engine.run(1);
   }
-  result.output = std::move(host.output);
   result.exitCode = app.exitCode;
   result.exitMethod = app.exitMethod;
   result.lastError = engine.lastError();
@@ -41,6 +41,17 @@ ScriptResult runScript(std::string_view text) {
   result.linesExecuted = engine.linesExecuted();
   return result;
 }
+
+}  // namespace
+
+ScriptResult runScript(std::string_view text) {
+  testing::CapturingHost host;
+  ScriptResult result = run(text, host);
+  result.output = std::move(host.output);
+  return result;
+}
+
+ScriptResult runScriptOn(EngineHost& host, std::string_view text) { return run(text, host); }
 
 std::string scriptOutput(std::string_view text) {
   const ScriptResult r = runScript(text);

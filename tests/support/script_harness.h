@@ -8,6 +8,8 @@
 
 namespace wexlar {
 
+class EngineHost;
+
 struct ScriptResult {
   std::string output;  // ConsoleWrite text and error report lines
   int exitCode = 0;
@@ -20,6 +22,8 @@ struct ScriptResult {
 // Each physical line of `text` keeps its 1-based number in error reports, so
 // a report names the line as written (the file part of the report is empty).
 ScriptResult runScript(std::string_view text);
+// As runScript, on `host`, which keeps what the script writes.
+ScriptResult runScriptOn(EngineHost& host, std::string_view text);
 
 // The output of a script expected to run without a script error (a report
 // fails the calling test and shows the output).

@@ -1,5 +1,5 @@
 // The one generator behind Random.
-#include "builtins/random_mt19937.h"
+#include "core/random_mt19937.h"
 
 #include <ctime>
 

@@ -1,11 +1,11 @@
 // The built-in table is declared once: every name of the table is bound by
-// exactly one family.
+// exactly one of the runner's families, and registering them fills its rows.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
-#include "builtins/builtin_families.h"
+#include "app/builtin_families.h"
 #include "engine/builtin_table.h"
 
 namespace wexlar {
@@ -13,7 +13,7 @@ namespace {
 
 TEST(BuiltinTable, EveryNameIsBoundOnce) {
   std::array<int, kBuiltinCount> declared{};
-  for (BuiltinFamily family : kBuiltinFamilies)
+  for (BuiltinFamily family : builtinFamilies())
     for (const BuiltinDeclaration& declaration : family()) {
       ASSERT_GE(declaration.index, 0);
       ASSERT_LT(declaration.index, kBuiltinCount);
@@ -29,9 +29,10 @@ TEST(BuiltinTable, EveryNameIsBoundOnce) {
 }
 
 TEST(BuiltinTable, RowsCarryTheirDeclarations) {
+  registerBuiltins();  // as every test program does at start; again changes nothing
   const auto table = builtinTable();
   ASSERT_EQ(table.size(), static_cast<size_t>(kBuiltinCount));
-  for (BuiltinFamily family : kBuiltinFamilies)
+  for (BuiltinFamily family : builtinFamilies())
     for (const BuiltinDeclaration& declaration : family()) {
       const BuiltinEntry& entry = table[static_cast<size_t>(declaration.index)];
       EXPECT_EQ(entry.handler, declaration.handler) << entry.name;

@@ -1,0 +1,50 @@
+// Adding a family is its file pair, its line in the family header of its
+// layer, and one line in the list below.
+#include "app/builtin_families.h"
+
+#include "builtins/builtin_families.h"
+#include "engine/macros.h"
+#include "engine/option_builtins.h"
+#include "gui/gui_builtin_families.h"
+#include "win/win_builtin_families.h"
+
+namespace wexlar {
+
+namespace {
+
+constexpr BuiltinFamily kBuiltinFamilies[] = {
+    &coreBuiltins, &stringBuiltins, &mathBuiltins, &optionBuiltins, &fileInstallBuiltins,
+    &windowBuiltins,
+    &controlBuiltins,
+    &registryBuiltins,
+    &driveBuiltins,
+    &dllBuiltins,
+    &internetBuiltins,
+    &mouseBuiltins,
+    &dialogBuiltins,
+    &popupBuiltins,
+    &guiBuiltins,
+    &guiControlBuiltins,
+    &fileIoBuiltins,
+    &fileSearchBuiltins,
+    &fileInfoBuiltins,
+    &fileCopyBuiltins,
+    &fileShortcutBuiltins,
+    &processBuiltins,
+    &systemBuiltins,
+    &keyBuiltins,
+    &hotkeyBuiltins,
+};
+
+constexpr MacroFamily kMacroFamilies[] = {&engineMacros, &systemMacros};
+
+}  // namespace
+
+std::span<const BuiltinFamily> builtinFamilies() { return kBuiltinFamilies; }
+
+void registerBuiltins() {
+  registerBuiltinFamilies(kBuiltinFamilies);
+  registerMacroFamilies(kMacroFamilies);
+}
+
+}  // namespace wexlar
