@@ -237,15 +237,20 @@ inline void applyBinary(uint8_t op, Variant& left, const Variant& right) {
 }
 
 // The truth of `left <comparison> right` for any two values: numbers
-// directly, anything else through the general operator on a copy.
+// directly, anything else through the comparisons of Variant, as the
+// operators give them (no copy of either).
 [[gnu::always_inline]] inline bool comparisonTruth(uint8_t op, const Variant& left, const Variant& right) {
   bool decided = false;
   const bool truth = compareNumbers(op, left, right, decided);
   if (decided) return truth;
-  Variant value;
-  value.copyFrom(left);
-  applyBinary(op, value, right);
-  return value.isTrue();
+  switch (op) {
+    case kLess: return left.lessThan(right);
+    case kGreater: return left.greaterThan(right);
+    case kLessEqual: return left.lessOrEqual(right);
+    case kGreaterEqual: return left.greaterOrEqual(right);
+    case kNotEqual: return !left.looseEquals(right);
+    default: return left.looseEquals(right);
+  }
 }
 
 // Skips the right operand of a decided AND/OR. False when the line ends
