@@ -81,7 +81,7 @@ int Engine::callWithReferences(const CompiledExpression& e, const ExpressionNode
       else
         variables.declareAlias(param.nameId, ref.variable);
     } else {
-      variables.declareMove(param.nameId, std::move(argumentStack_[base + i]), ScopeMode::Local);
+      variables.bindLocal(param.nameId, std::move(argumentStack_[base + i]));
     }
   }
   argumentStack_.resize(base);
