@@ -285,7 +285,8 @@ TEST_F(ProcessScript, ProcessListNamesAndIds) {
   ASSERT_TRUE(target.running());
   const std::string id = std::to_string(target.id());
   // Each flag's element for the target, the own test program by name, the
-  // count against the array's size, and the empty form of other flags.
+  // count against its own array's size (each list is its own snapshot: other
+  // programs start and end between them), and the empty form of other flags.
   EXPECT_EQ(scriptOutput(R"(Func Has($list, $want)
   For $i = 1 To $list[0]
     If $list[$i] = $want Then Return 1
@@ -298,7 +299,7 @@ $c = ProcessList(2)
 $d = ProcessList(7)
 ConsoleWrite(Has($a, "wexlar-target.exe") & Has($a, "builtins_tests.exe") & Has($b, ")" + id +
                    R"(") & Has($c, "wexlar-target.exe|)" + id + R"("))
-ConsoleWrite("|" & ($a[0] = UBound($a) - 1) & ($c[0] = $a[0]) & ($a[0] > 2) & ($d[1] = "") & @error))"),
+ConsoleWrite("|" & ($a[0] = UBound($a) - 1) & ($c[0] = UBound($c) - 1) & ($a[0] > 2) & ($d[1] = "") & @error))"),
             "1111|11110");
 }
 
