@@ -5,7 +5,6 @@
 #include <optional>
 #include <utility>
 
-#include "core/array_value.h"
 #include "engine/expression_operators.h"
 #include "engine/macros.h"
 

@@ -82,7 +82,7 @@ struct CompiledLine {
   int32_t falseLine = 0;  // BlockIf: where a false one goes; While: past the Wend
   int32_t endLine = 0;    // BlockIf/If/Select: the closing line; While: the Wend; Do, For: the Until/Next; Jump: the target
   bool thenOk = true;     // If: Then follows the condition (else `error`)
-  std::unique_ptr<CompiledLine> then;  // LineIf, If: the statement after Then
+  std::unique_ptr<CompiledLine> then;  // LineIf: the statement after Then
 
   // If (block): its partner lines, in order; Select: its Case lines.
   struct Branch {
@@ -90,10 +90,6 @@ struct CompiledLine {
     int32_t line = 0;
     int32_t condition = -1;
     StaticError error;  // Fail; ElseIf: no Then; Case: text after the condition
-    // Case: a comparison of two leaves, tested as If tests one.
-    uint8_t compareOp = 0;
-    int32_t compareLeft = -1;
-    int32_t compareRight = -1;
   };
   std::vector<Branch> branches;
   bool selectFails = false;  // Select: no Case or no EndSelect

@@ -277,9 +277,6 @@ class Engine : public ErrorReporter {
     if (n.kind != ExpressionNode::Kind::Text) return nodeValue(n);
     return options.expandEnvStrings || options.expandVarStrings ? nullptr : &n.value;
   }
-  // A Case comparing two leaves, tested where they lie; false when it is
-  // not one or a leaf is missing (the general way then reports why).
-  bool caseTruth(const CompiledExpression& e, const CompiledLine::Branch& branch, bool& truth);
   // An element whose subscripts are numbers or plain variables, as it lies.
   const Variant* elementInPlace(const CompiledExpression& e, const ExpressionNode& n);
 

@@ -66,17 +66,15 @@ std::vector<int32_t> appendedOperands(const CompiledExpression& e, int32_t root,
 
 // The operands of a condition `leaf <comparison> leaf` (numbers, plain
 // variables, string literals), kept so that testing it reads no tree.
-template <class Holder>
-void keepComparison(const CompiledExpression& e, int32_t condition, Holder& holder) {
-  const ExpressionNode& root = e.node(condition);
+void keepComparison(CompiledLine& line) {
+  const CompiledExpression& e = line.code;
+  const ExpressionNode& root = e.node(line.value);
   if (root.kind != NodeKind::Binary || root.op > expression::kEqual) return;
   if (!isComparedLeaf(e.node(root.left)) || !isComparedLeaf(e.node(root.right))) return;
-  holder.compareOp = root.op;
-  holder.compareLeft = root.left;
-  holder.compareRight = root.right;
+  line.compareOp = root.op;
+  line.compareLeft = root.left;
+  line.compareRight = root.right;
 }
-
-void keepComparison(CompiledLine& line) { keepComparison(line.code, line.value, line); }
 
 }  // namespace
 
@@ -373,7 +371,6 @@ void Engine::compileSelect(CompiledLine& line, ExpressionCompiler& compiler, con
     } else {
       step.kind = Branch::Kind::Case;
       step.condition = compiler.expression(branch, p);
-      keepComparison(line.code, step.condition, step);
     }
     step.error = endAt(branch, p);
   }

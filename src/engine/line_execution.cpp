@@ -54,15 +54,6 @@ using namespace expression;
   return 0;
 }
 
-bool Engine::caseTruth(const CompiledExpression& e, const CompiledLine::Branch& branch, bool& truth) {
-  if (branch.compareLeft < 0) return false;
-  const Variant* right = comparedValue(e.node(branch.compareRight));
-  const Variant* left = right ? comparedValue(e.node(branch.compareLeft)) : nullptr;
-  if (!left) return false;
-  truth = comparisonTruth(branch.compareOp, *left, *right);
-  return true;
-}
-
 int Engine::assignLine(const CompiledLine& line) {
   Variant* variable = variables.lookup(line.nameId, ScopeMode::Nearest);
   if (!variable) {

@@ -3,7 +3,6 @@
 #include <climits>
 
 #include "engine/engine.h"
-#include "engine/line_dispatch.h"
 
 namespace wexlar {
 
@@ -41,7 +40,7 @@ bool nextStep(Variant& variable, const Variant& endValue, const Variant& step) {
 int Engine::executeStatement(const CompiledLine& line, int& next) {
   switch (line.kind) {
     case CompiledLine::Kind::Fail:
-      return reportError(line.error.error, line.error.column);
+      return reportStatic(line.error);
     case CompiledLine::Kind::Evaluate: {
       Variant discarded;
       if (evaluateNode(line.code, line.value, discarded)) return 1;
@@ -104,7 +103,6 @@ int Engine::ifStatement(const CompiledLine& line, int& next) {
   if (evaluateNode(line.code, line.value, condition)) return 1;
   const bool truth = condition.isTrue();
   if (!line.thenOk) return reportStatic(line.error);
-  if (line.then) return truth ? executeLine(*line.then, next) : 0;
 
   const int ifLine = currentLine_;
   int target = truth ? ifLine + 1 : 0;
@@ -225,7 +223,7 @@ int Engine::selectStatement(const CompiledLine& line, int& next) {
     if (matched) break;
     currentLine_ = branch.line;
     bool truth = true;
-    if (branch.kind == CompiledLine::Branch::Kind::Case && !caseTruth(line.code, branch, truth)) {
+    if (branch.kind == CompiledLine::Branch::Kind::Case) {
       Variant value;
       if (evaluateNode(line.code, branch.condition, value)) return 1;
       truth = value.isTrue();
