@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Times the benchmark scripts beside this file, each packed into a standalone
 # program and run under Wine in the caller's session (DISPLAY and WINEPREFIX set),
-# against its Python twin where python3 is installed.
+# against its Python twin where python3 is installed. The Python is Debian's
+# (the one ./wexlar installs) when it is there: a version manager's shim in front
+# of python3 would add a start-up of its own, a noisy share of every figure.
 #
 # Per run: wall time, and CPU time (user + sys) of the program's own process as
 # GNU time sees it. The timed runs start the program with `wine` directly, so that
@@ -29,7 +31,9 @@ if [ ${#names[@]} -eq 0 ]; then
 fi
 [ "${names[0]}" = empty ] || names=(empty "${names[@]}")
 have_python=""
-command -v python3 >/dev/null && have_python=1
+python=python3
+[ -x /usr/bin/python3 ] && python=/usr/bin/python3
+command -v "$python" >/dev/null && have_python=1
 
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 result_of() { grep '^result ' "$1" || true; }
@@ -60,7 +64,7 @@ for name in "${names[@]}"; do
   want[$name]="$(result_of "$work/check")"
   lines[$name]="$(sed -n 's/^lines //p' "$work/check")"
   if [ -n "$have_python" ] && [ -f "$here/$name.py" ]; then
-    python3 "$here/$name.py" > "$work/py"
+    "$python" "$here/$name.py" > "$work/py"
     if [ "$(result_of "$work/py")" != "${want[$name]}" ]; then
       echo "bench: $name: Wexlar printed '${want[$name]}', Python '$(result_of "$work/py")'" >&2
       failed=1
@@ -73,7 +77,7 @@ for ((round = 1; round <= runs; round++)); do
     [ -n "${want[$name]+set}" ] || continue
     timed "$work/$name.wx.samples" "${want[$name]}" wine "$work/$name.exe" || failed=1
     [ -z "$have_python" ] || [ ! -f "$here/$name.py" ] ||
-      timed "$work/$name.py.samples" "${want[$name]}" python3 "$here/$name.py" || failed=1
+      timed "$work/$name.py.samples" "${want[$name]}" "$python" "$here/$name.py" || failed=1
   done
 done
 
