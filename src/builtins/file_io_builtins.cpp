@@ -101,23 +101,20 @@ int fileRead(BuiltinCall& call) {
   return 0;
 }
 
-// Identity, size and write time of an open file, to tell whether a line
-// position remembered for its name still holds.
+// Creation time, size and write time of an open file, to tell whether a
+// line position remembered for its name still holds. (The volume serial
+// number and file index would name the file more surely, but asking for the
+// volume's costs a round trip to a driver on some systems, dearer than the
+// read itself; a file replaced at the same path gets a new creation time.)
 bool describe(HANDLE file, LinePositionMemo& memo) {
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(file, &info)) return false;
-  memo.volume = info.dwVolumeSerialNumber;
-  memo.indexHigh = info.nFileIndexHigh;
-  memo.indexLow = info.nFileIndexLow;
-  memo.sizeHigh = info.nFileSizeHigh;
-  memo.sizeLow = info.nFileSizeLow;
-  memo.written = info.ftLastWriteTime;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size) || !GetFileTime(file, &memo.created, nullptr, &memo.written)) return false;
+  memo.size = size.QuadPart;
   return true;
 }
 
 bool sameFileState(const LinePositionMemo& a, const LinePositionMemo& b) {
-  return a.volume == b.volume && a.indexHigh == b.indexHigh && a.indexLow == b.indexLow &&
-         a.sizeHigh == b.sizeHigh && a.sizeLow == b.sizeLow &&
+  return a.size == b.size && CompareFileTime(&a.created, &b.created) == 0 &&
          CompareFileTime(&a.written, &b.written) == 0;
 }
 

@@ -38,6 +38,8 @@ class SharedText {
 
   explicit operator bool() const noexcept { return block_ != nullptr; }
   bool isUnique() const noexcept { return block_ && block_->refs == 1; }
+  // Both hold the one buffer (or both none): their texts are the same.
+  bool sharesBufferWith(const SharedText& other) const noexcept { return block_ == other.block_; }
   std::size_t length() const noexcept { return block_ ? block_->length : 0; }
   std::size_t capacity() const noexcept { return block_ ? block_->capacity : 0; }
   const char* c_str() const noexcept { return block_ ? data(block_) : ""; }

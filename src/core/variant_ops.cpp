@@ -135,7 +135,14 @@ void Variant::logicalNot() {
   value_.i32 = value_.i32 == 0 ? 1 : 0;
 }
 
-bool Variant::looseEquals(const Variant& right) const { return compare(*this, right) == Order::Equal; }
+bool Variant::looseEquals(const Variant& right) const {
+  if (type_ == VariantType::String && right.type_ == VariantType::String) {
+    // Two copies of one text share a buffer; and since letters fold one
+    // byte to one byte, texts of different lengths never match.
+    return text_.sharesBufferWith(right.text_) || equalsNoCase(text_.view(), right.text_.view());
+  }
+  return compare(*this, right) == Order::Equal;
+}
 bool Variant::greaterThan(const Variant& right) const { return compare(*this, right) == Order::Greater; }
 bool Variant::lessThan(const Variant& right) const { return compare(*this, right) == Order::Less; }
 bool Variant::lessOrEqual(const Variant& right) const {

@@ -14,10 +14,11 @@ int Engine::callCompiledBuiltin(const CompiledExpression& e, const ExpressionNod
   // copy and comes back out after the call.
   Variant* lent = nullptr;
   size_t lentIndex = 0;
+  const bool mayLend = n.has(ExpressionNode::kHasLendable);
   for (int32_t i = 0; i < n.right; ++i) {
-    const ExpressionNode& argument = e.node(e.arguments[static_cast<size_t>(n.left + i)]);
-    if (argument.kind == ExpressionNode::Kind::Lendable && !lent) {
-      Variant* variable = variables.lookup(argument.nameId, ScopeMode::Nearest);
+    const int32_t root = e.arguments[static_cast<size_t>(n.left + i)];
+    if (mayLend && !lent && e.node(root).kind == ExpressionNode::Kind::Lendable) {
+      Variant* variable = variables.lookup(e.node(root).nameId, ScopeMode::Nearest);
       if (variable && variable->isArray()) {
         lent = variable;
         lentIndex = args.size();
@@ -25,9 +26,9 @@ int Engine::callCompiledBuiltin(const CompiledExpression& e, const ExpressionNod
         continue;
       }
     }
-    Variant value;
-    if (evaluateNode(e, e.arguments[static_cast<size_t>(n.left + i)], value)) return 1;
-    args.append(std::move(value));
+    // Each argument is worked out in its own slot: deeper calls use lists of
+    // their own nesting level, so the slot stays where it is.
+    if (evaluateNode(e, root, args.appendNew())) return 1;
   }
   if (lent) lent->swap(args[lentIndex]);
   const int status = invokeHandler(*n.builtin, args, out);

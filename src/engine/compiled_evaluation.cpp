@@ -20,17 +20,13 @@ std::span<const CompiledSubscript> subscriptsOf(const CompiledExpression& e, con
 }  // namespace
 
 int Engine::evaluateBinary(const CompiledExpression& e, const ExpressionNode& n, Variant& out) {
-  const ExpressionNode& right = e.node(n.right);
   if (n.op <= kEqual) {
-    // A comparison of two leaves reads both where they lie (a missing
-    // variable is left to the general way, which reports it).
-    const Variant* rightValue = comparedValue(right);
-    const Variant* leftValue = rightValue ? comparedValue(e.node(n.left)) : nullptr;
-    if (leftValue) {
-      out.setInt32(comparisonTruth(n.op, *leftValue, *rightValue) ? 1 : 0);
-      return 0;
-    }
+    bool truth = false;
+    if (comparisonTruthOf(e, n, truth)) return 1;
+    out.setInt32(truth ? 1 : 0);
+    return 0;
   }
+  const ExpressionNode& right = e.node(n.right);
   if (evaluateNode(e, n.left, out)) return 1;
   // A plain variable or a number on the right is read where it lies.
   if (right.kind == Kind::Variable) {
@@ -47,6 +43,54 @@ int Engine::evaluateBinary(const CompiledExpression& e, const ExpressionNode& n,
   if (evaluateNode(e, n.right, value)) return 1;
   applyBinaryInline(n.op, out, value);
   return 0;
+}
+
+int Engine::truthOf(const CompiledExpression& e, int32_t index, bool& truth) {
+  const ExpressionNode& n = e.node(index);
+  switch (n.kind) {
+    case Kind::Binary:
+      if (n.op <= kEqual) return comparisonTruthOf(e, n, truth);
+      break;
+    case Kind::And:
+    case Kind::Or:
+      return andOrTruth(e, n, truth);
+    default:
+      break;
+  }
+  Variant value;
+  if (evaluateNode(e, index, value)) return 1;
+  truth = value.isTrue();
+  return 0;
+}
+
+int Engine::comparisonTruthOf(const CompiledExpression& e, const ExpressionNode& n, bool& truth) {
+  // Operands that cannot run code are read where they lie; otherwise the
+  // left one is worked out first, and the right one read or worked out
+  // after it (the left one may have changed it).
+  const Variant* right = comparedLeaf(e, n.right);
+  const Variant* left = right ? comparedLeaf(e, n.left) : nullptr;
+  Variant leftValue, rightValue;
+  if (!left) {
+    if (evaluateNode(e, n.left, leftValue)) return 1;
+    left = &leftValue;
+    right = comparedLeaf(e, n.right);
+    if (!right) {
+      if (evaluateNode(e, n.right, rightValue)) return 1;
+      right = &rightValue;
+    }
+  }
+  truth = comparisonTruth(n.op, *left, *right);
+  return 0;
+}
+
+int Engine::andOrTruth(const CompiledExpression& e, const ExpressionNode& n, bool& truth) {
+  if (truthOf(e, n.left, truth)) return 1;
+  if (truth == (n.kind == Kind::Or)) {
+    // Decided by the left operand: the right one is not run.
+    if (n.has(ExpressionNode::kDecidedFails)) return reportError(ScriptError::ErrorInExpression, n.column);
+    return 0;
+  }
+  return truthOf(e, n.right, truth);
 }
 
 int Engine::evaluateOther(const CompiledExpression& e, const ExpressionNode& n, Variant& out) {
@@ -83,17 +127,9 @@ int Engine::evaluateOther(const CompiledExpression& e, const ExpressionNode& n, 
       return 0;
     case Kind::And:
     case Kind::Or: {
-      if (evaluateNode(e, n.left, out)) return 1;
-      const bool isOr = n.kind == Kind::Or;
-      if (out.isTrue() == isOr) {
-        // Decided by the left operand: the right one is not run.
-        if (n.has(ExpressionNode::kDecidedFails)) return reportError(ScriptError::ErrorInExpression, n.column);
-        out.setInt32(isOr ? 1 : 0);
-        return 0;
-      }
-      Variant value;
-      if (evaluateNode(e, n.right, value)) return 1;
-      applyBinary(isOr ? kOr : kAnd, out, value);
+      bool truth = false;
+      if (andOrTruth(e, n, truth)) return 1;
+      out.setInt32(truth ? 1 : 0);
       return 0;
     }
     case Kind::Lendable:
@@ -144,6 +180,10 @@ int Engine::evaluateSubscripts(const CompiledExpression& e, std::span<const Comp
 int Engine::evaluateElement(const CompiledExpression& e, const ExpressionNode& n, Variant& out) {
   // The variable is looked up before its subscripts run, and the element
   // only after all of them: a subscript may re-dimension the array.
+  if (const Variant* element = elementInPlace(e, n)) {
+    out.copyFrom(*element);
+    return 0;
+  }
   Variant* variable = variables.lookup(n.nameId, ScopeMode::Nearest);
   if (!variable) return reportError(ScriptError::UndeclaredVariable, n.column);
   if (!variable->isArray()) {

@@ -279,6 +279,12 @@ class Engine : public ErrorReporter {
   }
   // An element whose subscripts are numbers or plain variables, as it lies.
   const Variant* elementInPlace(const CompiledExpression& e, const ExpressionNode& n);
+  // A comparison's operand where it lies: a leaf, or a string literal the
+  // options do not expand; nullptr otherwise.
+  const Variant* comparedLeaf(const CompiledExpression& e, int32_t index) {
+    const ExpressionNode& n = e.node(index);
+    return n.kind == ExpressionNode::Kind::Text ? comparedValue(n) : leafValue(e, index);
+  }
 
   // Expressions (engine/compiled_evaluation.cpp). Works out node `index` of
   // `e` into `out` (inline: every expression starts here, and the common
@@ -303,6 +309,12 @@ class Engine : public ErrorReporter {
         return evaluateOther(e, n, out);
     }
   }
+  // The truth of node `index` (what isTrue() of its value gives), worked
+  // out without making the value where that can be done: comparisons,
+  // AND, OR.
+  int truthOf(const CompiledExpression& e, int32_t index, bool& truth);
+  int comparisonTruthOf(const CompiledExpression& e, const ExpressionNode& n, bool& truth);
+  int andOrTruth(const CompiledExpression& e, const ExpressionNode& n, bool& truth);
   int evaluateBinary(const CompiledExpression& e, const ExpressionNode& n, Variant& out);
   int evaluateOther(const CompiledExpression& e, const ExpressionNode& n, Variant& out);
   int evaluateElement(const CompiledExpression& e, const ExpressionNode& n, Variant& out);

@@ -32,11 +32,11 @@ struct FileSearchSlot {
 };
 
 // Where FileReadLine(name, n) left a file: the position after line n, valid
-// while the file keeps its identity, size and write time.
+// while the file at that path keeps its creation time, size and write time.
 struct LinePositionMemo {
   std::string path;
-  DWORD volume = 0, indexHigh = 0, indexLow = 0, sizeHigh = 0, sizeLow = 0;
-  FILETIME written{};
+  int64_t size = 0;
+  FILETIME created{}, written{};
   int64_t lineNumber = 0;
   int64_t offset = 0;
 };

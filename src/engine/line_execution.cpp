@@ -29,29 +29,7 @@ using namespace expression;
       return 0;
     }
   }
-  const ExpressionNode& root = e.node(line.value);
-  if (root.kind == NodeKind::Binary && root.op <= kEqual) {
-    // A comparison: its operands are read where they lie when neither can
-    // run code; otherwise the left one is copied before the right one runs.
-    const Variant* right = leafValue(e, root.right);
-    const Variant* left = right ? leafValue(e, root.left) : nullptr;
-    Variant leftValue, rightValue;
-    if (!left) {
-      if (evaluateNode(e, root.left, leftValue)) return 1;
-      left = &leftValue;
-      right = leafValue(e, root.right);
-      if (!right) {
-        if (evaluateNode(e, root.right, rightValue)) return 1;
-        right = &rightValue;
-      }
-    }
-    truth = comparisonTruth(root.op, *left, *right);
-    return 0;
-  }
-  Variant value;
-  if (evaluateNode(e, line.value, value)) return 1;
-  truth = value.isTrue();
-  return 0;
+  return truthOf(e, line.value, truth);
 }
 
 int Engine::assignLine(const CompiledLine& line) {

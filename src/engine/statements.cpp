@@ -58,9 +58,9 @@ int Engine::executeStatement(const CompiledLine& line, int& next) {
       return 0;
     }
     case CompiledLine::Kind::Until: {
-      Variant value;
-      if (evaluateNode(line.code, line.value, value)) return 1;
-      if (value.isTrue()) {
+      bool truth = false;
+      if (truthOf(line.code, line.value, truth)) return 1;
+      if (truth) {
         if (inBlock()) blocks_.pop_back();
       } else if (inBlock()) {
         next = blocks_.back().startLine + 1;
@@ -99,9 +99,8 @@ int Engine::executeStatement(const CompiledLine& line, int& next) {
 }
 
 int Engine::ifStatement(const CompiledLine& line, int& next) {
-  Variant condition;
-  if (evaluateNode(line.code, line.value, condition)) return 1;
-  const bool truth = condition.isTrue();
+  bool truth = false;
+  if (truthOf(line.code, line.value, truth)) return 1;
   if (!line.thenOk) return reportStatic(line.error);
 
   const int ifLine = currentLine_;
@@ -121,10 +120,10 @@ int Engine::ifStatement(const CompiledLine& line, int& next) {
         break;
       case CompiledLine::Branch::Kind::ElseIf:
         if (!taken) {
-          Variant value;
-          if (evaluateNode(line.code, branch.condition, value)) return 1;
+          bool branchTruth = false;
+          if (truthOf(line.code, branch.condition, branchTruth)) return 1;
           if (reportStatic(branch.error)) return 1;
-          if (value.isTrue()) {
+          if (branchTruth) {
             taken = true;
             target = branch.line + 1;
           }
@@ -223,11 +222,7 @@ int Engine::selectStatement(const CompiledLine& line, int& next) {
     if (matched) break;
     currentLine_ = branch.line;
     bool truth = true;
-    if (branch.kind == CompiledLine::Branch::Kind::Case) {
-      Variant value;
-      if (evaluateNode(line.code, branch.condition, value)) return 1;
-      truth = value.isTrue();
-    }
+    if (branch.kind == CompiledLine::Branch::Kind::Case && truthOf(line.code, branch.condition, truth)) return 1;
     if (reportStatic(branch.error)) return 1;
     if (truth) {
       matched = true;
