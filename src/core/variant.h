@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/shared_text.h"
+#include "platform/ascii.h"
 
 namespace wexlar {
 
@@ -180,6 +181,12 @@ class Variant {
   void logicalNot();
 
   bool looseEquals(const Variant& right) const;
+  // looseEquals of two Strings. Two copies of one text share a buffer; and
+  // since letters fold one byte to one byte, texts of different lengths
+  // never match.
+  bool stringsEqual(const Variant& right) const {
+    return text_.sharesBufferWith(right.text_) || equalsNoCase(text_.view(), right.text_.view());
+  }
   bool strictEquals(const Variant& right) const;
   bool greaterThan(const Variant& right) const;
   bool lessThan(const Variant& right) const;

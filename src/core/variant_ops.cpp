@@ -136,11 +136,7 @@ void Variant::logicalNot() {
 }
 
 bool Variant::looseEquals(const Variant& right) const {
-  if (type_ == VariantType::String && right.type_ == VariantType::String) {
-    // Two copies of one text share a buffer; and since letters fold one
-    // byte to one byte, texts of different lengths never match.
-    return text_.sharesBufferWith(right.text_) || equalsNoCase(text_.view(), right.text_.view());
-  }
+  if (type_ == VariantType::String && right.type_ == VariantType::String) return stringsEqual(right);
   return compare(*this, right) == Order::Equal;
 }
 bool Variant::greaterThan(const Variant& right) const { return compare(*this, right) == Order::Greater; }

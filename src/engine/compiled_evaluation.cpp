@@ -22,7 +22,7 @@ std::span<const CompiledSubscript> subscriptsOf(const CompiledExpression& e, con
 int Engine::evaluateBinary(const CompiledExpression& e, const ExpressionNode& n, Variant& out) {
   if (n.op <= kEqual) {
     bool truth = false;
-    if (comparisonTruthOf(e, n, truth)) return 1;
+    if (!leafComparison(e, n, truth) && comparisonTruthOf(e, n, truth)) return 1;
     out.setInt32(truth ? 1 : 0);
     return 0;
   }
@@ -45,18 +45,9 @@ int Engine::evaluateBinary(const CompiledExpression& e, const ExpressionNode& n,
   return 0;
 }
 
-int Engine::truthOf(const CompiledExpression& e, int32_t index, bool& truth) {
+int Engine::otherTruth(const CompiledExpression& e, int32_t index, bool& truth) {
   const ExpressionNode& n = e.node(index);
-  switch (n.kind) {
-    case Kind::Binary:
-      if (n.op <= kEqual) return comparisonTruthOf(e, n, truth);
-      break;
-    case Kind::And:
-    case Kind::Or:
-      return andOrTruth(e, n, truth);
-    default:
-      break;
-  }
+  if (n.kind == Kind::And || n.kind == Kind::Or) return andOrTruth(e, n, truth);
   Variant value;
   if (evaluateNode(e, index, value)) return 1;
   truth = value.isTrue();
@@ -64,22 +55,17 @@ int Engine::truthOf(const CompiledExpression& e, int32_t index, bool& truth) {
 }
 
 int Engine::comparisonTruthOf(const CompiledExpression& e, const ExpressionNode& n, bool& truth) {
-  // Operands that cannot run code are read where they lie; otherwise the
-  // left one is worked out first, and the right one read or worked out
-  // after it (the left one may have changed it).
-  const Variant* right = comparedLeaf(e, n.right);
-  const Variant* left = right ? comparedLeaf(e, n.left) : nullptr;
+  // Not both operands lie ready (see leafComparison): the left one is worked
+  // out first, and the right one read or worked out after it (the left one
+  // may have changed it).
   Variant leftValue, rightValue;
-  if (!left) {
-    if (evaluateNode(e, n.left, leftValue)) return 1;
-    left = &leftValue;
-    right = comparedLeaf(e, n.right);
-    if (!right) {
-      if (evaluateNode(e, n.right, rightValue)) return 1;
-      right = &rightValue;
-    }
+  if (evaluateNode(e, n.left, leftValue)) return 1;
+  const Variant* right = comparedLeaf(e, n.right);
+  if (!right) {
+    if (evaluateNode(e, n.right, rightValue)) return 1;
+    right = &rightValue;
   }
-  truth = comparisonTruth(n.op, *left, *right);
+  truth = comparisonTruth(n.op, leftValue, *right);
   return 0;
 }
 

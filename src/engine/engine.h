@@ -23,6 +23,7 @@
 #include "engine/compiled_expression.h"
 #include "engine/compiled_line.h"
 #include "engine/engine_host.h"
+#include "engine/expression_operators.h"
 #include "engine/internet_state.h"
 #include "engine/file_handle_table.h"
 #include "engine/hotkey_bindings.h"
@@ -312,8 +313,25 @@ class Engine : public ErrorReporter {
   // The truth of node `index` (what isTrue() of its value gives), worked
   // out without making the value where that can be done: comparisons,
   // AND, OR.
-  int truthOf(const CompiledExpression& e, int32_t index, bool& truth);
+  int truthOf(const CompiledExpression& e, int32_t index, bool& truth) {
+    const ExpressionNode& n = e.node(index);
+    if (n.kind == ExpressionNode::Kind::Binary && n.op <= expression::kEqual) {
+      if (leafComparison(e, n, truth)) return 0;
+      return comparisonTruthOf(e, n, truth);
+    }
+    return otherTruth(e, index, truth);
+  }
+  // A comparison of two operands that lie ready, worked out in place; false
+  // when either does not (or is missing: the general way reports it).
+  bool leafComparison(const CompiledExpression& e, const ExpressionNode& n, bool& truth) {
+    const Variant* right = comparedLeaf(e, n.right);
+    const Variant* left = right ? comparedLeaf(e, n.left) : nullptr;
+    if (!left) return false;
+    truth = expression::comparisonTruth(n.op, *left, *right);
+    return true;
+  }
   int comparisonTruthOf(const CompiledExpression& e, const ExpressionNode& n, bool& truth);
+  int otherTruth(const CompiledExpression& e, int32_t index, bool& truth);
   int andOrTruth(const CompiledExpression& e, const ExpressionNode& n, bool& truth);
   int evaluateBinary(const CompiledExpression& e, const ExpressionNode& n, Variant& out);
   int evaluateOther(const CompiledExpression& e, const ExpressionNode& n, Variant& out);

@@ -243,6 +243,7 @@ inline void applyBinary(uint8_t op, Variant& left, const Variant& right) {
   bool decided = false;
   const bool truth = compareNumbers(op, left, right, decided);
   if (decided) return truth;
+  if (op >= kNotEqual && left.isString() && right.isString()) return left.stringsEqual(right) == (op == kEqual);
   switch (op) {
     case kLess: return left.lessThan(right);
     case kGreater: return left.greaterThan(right);
