@@ -1,8 +1,9 @@
 // Run and RunWait start programs here. Only the show-window field of the
 // start-up information is used, and handles are not inherited, unless Run
-// asked for pipes: then the child inherits its ends of them (and nothing else
-// of the script's). The child gets the interpreter's environment (so EnvSet
-// reaches it).
+// asked for pipes: then the child inherits its ends of them as its standard
+// handles (the script's ends are never inheritable, so no other child holds
+// one open). The child gets the interpreter's environment (so EnvSet reaches
+// it).
 #include "builtins/program_start.h"
 
 #include <windows.h>
