@@ -31,6 +31,7 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     &fileCopyBuiltins,
     &fileShortcutBuiltins,
     &processBuiltins,
+    &stdioBuiltins,
     &systemBuiltins,
     &keyBuiltins,
     &hotkeyBuiltins,

@@ -9,8 +9,10 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 #include "builtins/builtin_families.h"
+#include "builtins/child_stdio.h"
 #include "builtins/process_records.h"
 #include "builtins/program_start.h"
 #include "builtins/shutdown_request.h"
@@ -27,13 +29,15 @@ namespace {
 enum class Started { Yes, Failed, ScriptStopped };
 
 // Starts argument 1 in the working directory of argument 2 with the show
-// flag of argument 3 (used only when all three are given). A failure stops
-// the script while RunErrorsFatal is on, else gives 0 with @error 1.
+// flag of argument 3 (used only when it is given) and Run's stdio flags of
+// argument 4. A failure stops the script while RunErrorsFatal is on, else
+// gives 0 with @error 1.
 Started startFromArguments(BuiltinCall& call, StartedProgram& started) {
   ProgramStart start;
   start.commandLine = call.args[0].toText();
   start.workingDirectory = call.args.textOr(1, "");
-  if (call.args.size() == 3) start.showFlag = call.args[2].toInt32();
+  if (call.args.size() >= 3) start.showFlag = call.args[2].toInt32();
+  start.stdio = StdioRequest::fromFlags(call.args.intOr(3, 0));
   uint32_t systemError = 0;
   switch (startProgram(start, started, systemError)) {
     case StartOutcome::Started: return Started::Yes;
@@ -54,7 +58,10 @@ int run(BuiltinCall& call) {
   StartedProgram started;
   const Started outcome = startFromArguments(call, started);
   if (outcome == Started::ScriptStopped) return 1;
-  if (outcome == Started::Yes) call.result.setDouble(started.id);
+  if (outcome != Started::Yes) return 0;
+  call.result.setDouble(started.id);
+  // The pipes stay with the script, by process ID, for the stdio built-ins.
+  if (started.pipes.any()) keepChildPipes(started.id, std::move(started.pipes));
   return 0;
 }
 

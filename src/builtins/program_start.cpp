@@ -1,6 +1,9 @@
 // Run and RunWait start programs here. Only the show-window field of the
-// start-up information is used; handles are not inherited and the child gets
-// the interpreter's environment (so EnvSet reaches it).
+// start-up information is used, and handles are not inherited, unless Run
+// asked for pipes: then the child inherits its ends of them as its standard
+// handles (the script's ends are never inheritable, so no other child holds
+// one open). The child gets the interpreter's environment (so EnvSet reaches
+// it).
 #include "builtins/program_start.h"
 
 #include <windows.h>
@@ -28,28 +31,40 @@ void wipe(std::wstring& text) noexcept {
   text.clear();
 }
 
-bool startPlainly(const ProgramStart& start, const std::string& directory, PROCESS_INFORMATION& info) {
-  STARTUPINFOA startup{};
+// The start-up information (narrow or wide): the show flag, and the child's
+// ends of its pipes when there are any.
+template <class StartupInfo>
+StartupInfo startupInfo(const ProgramStart& start, const ChildStdioStart* stdio) {
+  StartupInfo startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = static_cast<WORD>(start.showFlag);
+  if (stdio) {
+    startup.dwFlags |= STARTF_USESTDHANDLES;
+    startup.hStdInput = stdio->childInput();
+    startup.hStdOutput = stdio->childOutput();
+    startup.hStdError = stdio->childError();
+  }
+  return startup;
+}
+
+bool startPlainly(const ProgramStart& start, const std::string& directory, const ChildStdioStart* stdio,
+                  PROCESS_INFORMATION& info) {
+  STARTUPINFOA startup = startupInfo<STARTUPINFOA>(start, stdio);
   std::string commandLine = start.commandLine;  // the call may write into it
-  return CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+  return CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, stdio ? TRUE : FALSE, 0, nullptr,
                         directory.empty() ? nullptr : directory.c_str(), &startup, &info) != FALSE;
 }
 
 StartOutcome startWithLogon(const ProgramStart& start, const std::string& directory,
-                            PROCESS_INFORMATION& info) {
+                            const ChildStdioStart* stdio, PROCESS_INFORMATION& info) {
   const UniqueModule advapi(LoadLibraryA("advapi32.dll"));
   if (!advapi) return StartOutcome::RunAsUnavailable;
   const auto createWithLogon = reinterpret_cast<CreateProcessWithLogon>(
       reinterpret_cast<void*>(GetProcAddress(advapi.get(), "CreateProcessWithLogonW")));
   if (!createWithLogon) return StartOutcome::RunAsUnavailable;
 
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = static_cast<WORD>(start.showFlag);
+  STARTUPINFOW startup = startupInfo<STARTUPINFOW>(start, stdio);
   std::wstring commandLine = widenAnsi(start.commandLine);
   const std::wstring wideDirectory = widenAnsi(directory);
   const RunAsCredentials& credentials = runAsCredentials();
@@ -67,17 +82,27 @@ StartOutcome startWithLogon(const ProgramStart& start, const std::string& direct
 
 StartOutcome startProgram(const ProgramStart& start, StartedProgram& started, uint32_t& systemError) {
   const std::string directory = workingDirectoryOf(start);
+  ChildStdioStart pipes;
+  const ChildStdioStart* stdio = start.stdio.any() ? &pipes : nullptr;
+  if (stdio && !pipes.open(start.stdio)) {
+    systemError = GetLastError();
+    return StartOutcome::Failed;
+  }
   PROCESS_INFORMATION info{};
   StartOutcome outcome = StartOutcome::Failed;
   if (runAsCredentials().active()) {
-    outcome = startWithLogon(start, directory, info);
-  } else if (startPlainly(start, directory, info)) {
+    outcome = startWithLogon(start, directory, stdio, info);
+  } else if (startPlainly(start, directory, stdio, info)) {
     outcome = StartOutcome::Started;
   }
   if (outcome != StartOutcome::Started) {
     systemError = GetLastError();
     return outcome;
   }
+  // The child holds its own copies now; with ours closed, the child's end of
+  // its output is the end of the script's read.
+  pipes.closeChildEnds();
+  started.pipes = pipes.takeScriptEnds();
   CloseHandle(info.hThread);
   started.process.reset(info.hProcess);
   started.id = info.dwProcessId;

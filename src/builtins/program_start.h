@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "builtins/child_stdio.h"
 #include "platform/kernel_handles.h"
 
 namespace wexlar {
@@ -13,11 +14,13 @@ struct ProgramStart {
   std::string commandLine;
   std::string workingDirectory;  // empty: the interpreter's current directory
   int32_t showFlag = SW_SHOWNORMAL;
+  StdioRequest stdio;  // Run's pipes; none asked: the child's streams as before
 };
 
 struct StartedProgram {
   UniqueHandle process;
   uint32_t id = 0;
+  ChildPipes pipes;  // the script's ends of the pipes asked for
 };
 
 enum class StartOutcome {

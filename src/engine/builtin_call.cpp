@@ -20,6 +20,7 @@ const std::string* BuiltinCall::runningSourceFile() const noexcept {
 }
 
 void BuiltinCall::writeOutput(std::string_view text) { engine_.writeOutput(text); }
+void BuiltinCall::writeError(std::string_view text) { engine_.writeError(text); }
 
 HWND__* BuiltinCall::mainWindow() noexcept { return engine_.host().mainWindow(); }
 EngineHost& BuiltinCall::host() noexcept { return engine_.host(); }

@@ -101,6 +101,7 @@ class BuiltinCall {
   // source files; nullptr for a packed script or the /c line.
   const std::string* runningSourceFile() const noexcept;
   void writeOutput(std::string_view text);
+  void writeError(std::string_view text);
   void trayIconHiddenChanged(bool hidden);
   // The hidden main window (owner of the popups, holder of the tray icon);
   // nullptr when the script runs without one.

@@ -23,6 +23,12 @@ void EngineHost::writeOutput(std::string_view text) {
   if (text.find('\n') != std::string_view::npos) std::fflush(stdout);
 }
 
+void EngineHost::writeError(std::string_view text) {
+  // Errors go out at once, whatever buffering the stream was given.
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
+
 Engine::Engine(ScriptLines& scriptLines, ApplicationState& application, EngineHost* host)
     : lines(scriptLines), app(application), host_(host ? host : &defaultHost_),
       tokens_(scriptLines) {

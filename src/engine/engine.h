@@ -112,6 +112,8 @@ class Engine : public ErrorReporter {
 
   // Writes to standard output (ConsoleWrite, the /ErrorStdOut report).
   void writeOutput(std::string_view text) { host_->writeOutput(text); }
+  // Writes to standard error (ConsoleWriteError).
+  void writeError(std::string_view text) { host_->writeError(text); }
   EngineHost& host() { return *host_; }
   // For a shell built around an existing engine; nullptr goes back to the
   // engine's own defaults.

@@ -1,9 +1,9 @@
 #pragma once
-// The services the engine reaches outside itself: standard output, the main
-// window that owns error boxes and is destroyed at the end, the message
-// filter and the events of the script's windows, and the tray icon. The
-// runner's shell implements them; the base class is the engine's own default
-// (output to the process's standard output, no windows), which tests
+// The services the engine reaches outside itself: standard output and error,
+// the main window that owns error boxes and is destroyed at the end, the
+// message filter and the events of the script's windows, and the tray icon.
+// The runner's shell implements them; the base class is the engine's own
+// default (the process's standard output and error, no windows), which tests
 // override in part.
 #include <cstdint>
 #include <string>
@@ -27,6 +27,8 @@ class EngineHost {
 
   // ConsoleWrite text and /ErrorStdOut reports.
   virtual void writeOutput(std::string_view text);
+  // ConsoleWriteError text.
+  virtual void writeError(std::string_view text);
   // The owner of error boxes (nullptr: none).
   virtual HWND mainWindow() { return nullptr; }
   // Offered every message before it is dispatched; true when a script window

@@ -15,7 +15,7 @@ struct BuiltinName {
   int maxArgs;
 };
 
-inline constexpr int kBuiltinCount = 276;
+inline constexpr int kBuiltinCount = 282;
 
 // Sorted in ascending byte order so findBuiltin can halve the range.
 inline constexpr std::array<BuiltinName, kBuiltinCount> kBuiltinNames{{
@@ -39,7 +39,9 @@ inline constexpr std::array<BuiltinName, kBuiltinCount> kBuiltinNames{{
     {"CHR", 1, 1},
     {"CLIPGET", 0, 0},
     {"CLIPPUT", 1, 1},
+    {"CONSOLEREAD", 0, 1},
     {"CONSOLEWRITE", 1, 1},
+    {"CONSOLEWRITEERROR", 1, 1},
     {"CONTROLCLICK", 3, 5},
     {"CONTROLCOMMAND", 4, 5},
     {"CONTROLDISABLE", 3, 3},
@@ -215,7 +217,7 @@ inline constexpr std::array<BuiltinName, kBuiltinCount> kBuiltinNames{{
     {"REGREAD", 2, 2},
     {"REGWRITE", 1, 4},
     {"ROUND", 1, 2},
-    {"RUN", 1, 3},
+    {"RUN", 1, 4},
     {"RUNASSET", 0, 4},
     {"RUNWAIT", 1, 3},
     {"SEND", 1, 2},
@@ -230,6 +232,10 @@ inline constexpr std::array<BuiltinName, kBuiltinCount> kBuiltinNames{{
     {"SPLASHTEXTON", 2, 10},
     {"SQRT", 1, 1},
     {"STATUSBARGETTEXT", 1, 3},
+    {"STDERRREAD", 1, 2},
+    {"STDINWRITE", 1, 2},
+    {"STDIOCLOSE", 1, 1},
+    {"STDOUTREAD", 1, 2},
     {"STRING", 1, 1},
     {"STRINGADDCR", 1, 1},
     {"STRINGFORMAT", 1, 33},
@@ -318,7 +324,7 @@ constexpr int findBuiltin(std::string_view upperName) {
 // All rows, sorted by name.
 constexpr std::span<const BuiltinName> builtinNames() { return kBuiltinNames; }
 
-// Row `index`, or nullptr when it is outside 0..275.
+// Row `index`, or nullptr when it is outside 0..kBuiltinCount - 1.
 constexpr const BuiltinName* builtinName(int index) {
   return index >= 0 && index < kBuiltinCount ? &kBuiltinNames[static_cast<std::size_t>(index)]
                                              : nullptr;

@@ -1,5 +1,6 @@
 // The default host's standard output: a line reaches whoever reads the
 // output as soon as it ends, text without a line end waits in the buffer.
+// Standard error gets every text at once.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,23 +15,25 @@
 namespace wexlar {
 namespace {
 
-// Points the C runtime's standard output at a pipe for the test's length.
-class StdoutToPipe {
+// Points one of the C runtime's standard streams at a pipe for the test's
+// length.
+class StreamToPipe {
  public:
-  StdoutToPipe() {
-    std::fflush(stdout);
-    savedFd_ = _dup(_fileno(stdout));
+  explicit StreamToPipe(FILE* stream) : stream_(stream) {
+    std::fflush(stream_);
+    savedFd_ = _dup(_fileno(stream_));
     CreatePipe(&read_, &write_, nullptr, 1 << 16);
     const int pipeFd = _open_osfhandle(reinterpret_cast<intptr_t>(write_), _O_BINARY);
-    _dup2(pipeFd, _fileno(stdout));
-    _close(pipeFd);  // closes write_; stdout keeps its own duplicate
+    _dup2(pipeFd, _fileno(stream_));
+    _close(pipeFd);  // closes write_; the stream keeps its own duplicate
     // A pipe makes the stream fully buffered, as when output is redirected.
-    std::setvbuf(stdout, nullptr, _IOFBF, 4096);
+    std::setvbuf(stream_, nullptr, _IOFBF, 4096);
   }
-  ~StdoutToPipe() {
-    std::fflush(stdout);
-    _dup2(savedFd_, _fileno(stdout));
+  ~StreamToPipe() {
+    std::fflush(stream_);
+    _dup2(savedFd_, _fileno(stream_));
     _close(savedFd_);
+    std::setvbuf(stream_, nullptr, stream_ == stderr ? _IONBF : _IOFBF, 4096);
     CloseHandle(read_);
   }
   // What has reached the pipe so far, without waiting.
@@ -47,6 +50,7 @@ class StdoutToPipe {
   }
 
  private:
+  FILE* stream_;
   int savedFd_ = -1;
   HANDLE read_ = nullptr;
   HANDLE write_ = nullptr;
@@ -54,13 +58,22 @@ class StdoutToPipe {
 
 TEST(HostOutput, ALineGoesOutWhenItEnds) {
   EngineHost host;
-  StdoutToPipe pipe;
+  StreamToPipe pipe(stdout);
   host.writeOutput("partial ");
   EXPECT_EQ(pipe.available(), "");
   host.writeOutput("line\nmore");
   EXPECT_EQ(pipe.available(), "partial line\nmore");
   host.writeOutput("tail");
   EXPECT_EQ(pipe.available(), "");
+}
+
+TEST(HostOutput, ErrorTextGoesOutAtOnce) {
+  EngineHost host;
+  StreamToPipe pipe(stderr);
+  host.writeError("partial ");
+  EXPECT_EQ(pipe.available(), "partial ");
+  host.writeError("line\n");
+  EXPECT_EQ(pipe.available(), "line\n");
 }
 
 }  // namespace

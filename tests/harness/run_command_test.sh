@@ -21,6 +21,22 @@ Func greeting()
   Return "hello from the include folder"
 EndFunc
 SCRIPT
+# Reads its standard input as it comes, never waiting on it (at most 30 s).
+cat > "$work/app/reader.wx" <<'SCRIPT'
+$text = ""
+$empty = 0
+$start = TimerInit()
+While TimerDiff($start) < 30000
+  $chunk = ConsoleRead()
+  If @error Then ExitLoop
+  If $chunk = "" Then
+    $empty = $empty + 1
+    Sleep(10)
+  EndIf
+  $text = $text & $chunk
+Wend
+ConsoleWrite($text & "ended " & @error & ", read while nothing had come: " & ($empty > 0) & @LF)
+SCRIPT
 
 passed=0; failed=0
 # check NAME WANT-EXIT WANT-OUT WANT-ERR-TEXT -- COMMAND...: runs COMMAND from
@@ -51,6 +67,10 @@ check "absolute paths, -IDIR" 0 "${expected/one two/x}" "" -- \
 check "no include folder" 1 "" "cannot find include file greeting.inc in the include directories" -- \
   "$wexlar" run ../app/main.wx
 check "-I without a script" 2 "" "usage:" -- "$wexlar" run -I ../lib
+# A pipe from Linux, which the script's side cannot look into: read for it
+# as it comes, the second line long after the script started reading.
+check "standard input from a pipe" 0 $'first\nsecond\nended 1, read while nothing had come: 1' "" -- \
+  bash -c '{ echo first; sleep 5; echo second; } | "$0" run ../app/reader.wx' "$wexlar"
 
 echo "harness_run: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]

@@ -7,6 +7,7 @@
 #   NAME.exit      the expected exit code (optional, default 0)
 #   NAME.runner    present: run the bare runner with the .args line instead of packing
 #   NAME.stderr    texts its standard error must contain, one a line (optional)
+#   NAME.stdin     its standard input (optional; without it, /dev/null)
 #   NAME.home      present: run with HOME and XDG_DATA_HOME in a fresh temporary
 #                  folder, named by $test_home in the .args line (Wine keeps its
 #                  recycle bin there, so no case touches the user's real trash)
@@ -32,6 +33,8 @@ for script in "$here"/*.wx; do
   if [ -f "$here/$name.home" ]; then
     test_home="$work/home"; rm -rf "$test_home"; mkdir -p "$test_home/.local/share"
   fi
+  stdin_file=/dev/null
+  [ -f "$here/$name.stdin" ] && stdin_file="$here/$name.stdin"
   want_exit=0
   [ -f "$here/$name.exit" ] && want_exit="$(tr -d '[:space:]' < "$here/$name.exit")"
   if [ -f "$here/$name.runner" ]; then
@@ -47,7 +50,7 @@ for script in "$here"/*.wx; do
   (cd "$here" && eval "set -- $args" &&
    if [ -n "$test_home" ]; then export HOME="$test_home" XDG_DATA_HOME="$test_home/.local/share"; fi &&
    timeout 120 wine "$launcher" --box-wait 0 "$(launch_command_line_hex "$exe" "$@")") \
-    > "$work/out" 2> "$work/err" < /dev/null
+    > "$work/out" 2> "$work/err" < "$stdin_file"
   got_exit=$?
   # Paths of this folder, as the packed program sees them, read as <dir>.
   perl -pi -e 'BEGIN { $d = shift } s/\Q$d\E/<dir>/g' "$win_here" "$work/out"
