@@ -10,7 +10,7 @@ namespace {
 
 TEST(BuiltinNames, TableIsSortedAndEveryNameIsFound) {
   const auto rows = builtinNames();
-  ASSERT_EQ(rows.size(), 276u);
+  ASSERT_EQ(rows.size(), 278u);
   int openEnded = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (i > 0) {
@@ -36,8 +36,9 @@ TEST(BuiltinNames, RowsCarryTheirArgumentCounts) {
       {"BITXOR", 12, 2, 255},     {"DLLCALL", 42, 3, 255},    {"FILECREATESHORTCUT", 63, 2, 9},
       {"GUICREATE", 90, 1, 8},    {"MSGBOX", 173, 3, 4},      {"OPT", 175, 2, 2},
       {"SPLASHTEXTON", 208, 2, 10}, {"STRINGFORMAT", 213, 1, 33}, {"STRINGLEN", 226, 1, 1},
-      {"URLDOWNLOADTOFILE", 245, 2, 2}, {"WEXLARSETOPTION", 247, 2, 2},
-      {"WINWAITNOTACTIVE", 275, 1, 3}};
+      {"STRINGREGEXP", 229, 2, 4}, {"STRINGREGEXPREPLACE", 230, 3, 4},
+      {"URLDOWNLOADTOFILE", 247, 2, 2}, {"WEXLARSETOPTION", 249, 2, 2},
+      {"WINWAITNOTACTIVE", 277, 1, 3}};
   for (const Row& r : rows) {
     ASSERT_EQ(findBuiltin(r.name), r.index) << r.name;
     const BuiltinName* row = builtinName(r.index);
@@ -53,7 +54,7 @@ TEST(BuiltinNames, UnknownNamesAndIndexesAreNone) {
     EXPECT_EQ(findBuiltin(name), -1) << name;
   }
   EXPECT_EQ(builtinName(-1), nullptr);
-  EXPECT_EQ(builtinName(276), nullptr);
+  EXPECT_EQ(builtinName(278), nullptr);
 }
 
 }  // namespace
