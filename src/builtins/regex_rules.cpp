@@ -63,13 +63,18 @@ struct RegexFault {
   std::int32_t extended;
 };
 
-// Runs `work`, turning whatever it throws into a fault: a pattern the library
+// The first byte of the text; an empty view may have no storage at all.
+const char* textStart(std::string_view text) { return text.empty() ? "" : text.data(); }
+
+// Calls work(regex, begin, end) with the compiled pattern and the text's
+// bounds, turning whatever either throws into a fault: a pattern the library
 // rejects gives its offset, a match it gave up on (too complex, out of
 // memory) kRegexTooComplex.
 template <class Work>
-bool guarded(Work work, RegexFault& fault) noexcept {
+bool withPattern(std::string_view text, std::string_view pattern, RegexFault& fault, Work work) noexcept {
   try {
-    work();
+    const char* begin = textStart(text);
+    work(compiledPattern(pattern), begin, begin + text.size());
     return true;
   } catch (const boost::regex_error& e) {
     const bool gaveUp = e.code() == boost::regex_constants::error_complexity ||
@@ -108,9 +113,6 @@ void forEachMatch(const char* begin, const char* end, const char* start, const R
     afterEmpty = match[0].first == match[0].second;
   }
 }
-
-// The first byte of the text; an empty view may have no storage at all.
-const char* textStart(std::string_view text) { return text.empty() ? "" : text.data(); }
 
 std::string_view groupText(const Match& match, std::size_t group) {
   if (group >= match.size() || !match[group].matched) return {};
@@ -196,25 +198,20 @@ RegexMatchResult regexMatch(std::string_view text, std::string_view pattern, std
   }
   const auto mode = static_cast<RegexMode>(flag);
   const std::size_t skip = offset < 1 ? 0 : static_cast<std::size_t>(offset) - 1;
-  const char* begin = textStart(text);
-  const char* end = begin + text.size();
   RegexFault fault{};
-  const bool ran = guarded(
-      [&] {
-        const Regex& regex = compiledPattern(pattern);
-        if (skip > text.size()) return;
-        forEachMatch(begin, end, begin + skip, regex, [&](const Match& match) {
-          result.matched = true;
-          result.extended = positionAfter(match, begin);
-          if (mode == RegexMode::FirstMatch) {
-            for (std::size_t group = 0; group < match.size(); ++group) result.pieces.push_back(groupText(match, group));
-          } else if (mode != RegexMode::Test) {
-            appendGroups(match, result.pieces);
-          }
-          return mode == RegexMode::AllGroups;
-        });
-      },
-      fault);
+  const bool ran = withPattern(text, pattern, fault, [&](const Regex& regex, const char* begin, const char* end) {
+    if (skip > text.size()) return;
+    forEachMatch(begin, end, begin + skip, regex, [&](const Match& match) {
+      result.matched = true;
+      result.extended = positionAfter(match, begin);
+      if (mode == RegexMode::FirstMatch) {
+        for (std::size_t group = 0; group < match.size(); ++group) result.pieces.push_back(groupText(match, group));
+      } else if (mode != RegexMode::Test) {
+        appendGroups(match, result.pieces);
+      }
+      return mode == RegexMode::AllGroups;
+    });
+  });
   if (!ran) {
     result = {};
     result.error = fault.error;
@@ -228,24 +225,19 @@ RegexMatchResult regexMatch(std::string_view text, std::string_view pattern, std
 RegexReplaceResult regexReplace(std::string_view text, std::string_view pattern, std::string_view replacement,
                                 std::int32_t maxCount) {
   RegexReplaceResult result;
-  const char* begin = textStart(text);
-  const char* end = begin + text.size();
   RegexFault fault{};
-  const bool ran = guarded(
-      [&] {
-        const Regex& regex = compiledPattern(pattern);
-        const std::vector<ReplacementPart> parts = parseReplacement(replacement);
-        const char* copied = begin;  // text before this is already in the result
-        forEachMatch(begin, end, begin, regex, [&](const Match& match) {
-          result.text.append(copied, match[0].first);
-          appendReplacement(parts, match, result.text);
-          copied = match[0].second;
-          ++result.extended;
-          return maxCount <= 0 || result.extended < maxCount;
-        });
-        result.text.append(copied, end);
-      },
-      fault);
+  const bool ran = withPattern(text, pattern, fault, [&](const Regex& regex, const char* begin, const char* end) {
+    const std::vector<ReplacementPart> parts = parseReplacement(replacement);
+    const char* copied = begin;  // text before this is already in the result
+    forEachMatch(begin, end, begin, regex, [&](const Match& match) {
+      result.text.append(copied, match[0].first);
+      appendReplacement(parts, match, result.text);
+      copied = match[0].second;
+      ++result.extended;
+      return maxCount <= 0 || result.extended < maxCount;
+    });
+    result.text.append(copied, end);
+  });
   if (!ran) {
     result.error = fault.error;
     result.extended = fault.extended;
