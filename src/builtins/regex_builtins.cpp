@@ -47,7 +47,7 @@ int stringRegExp(BuiltinCall& call) {
 
 int stringRegExpReplace(BuiltinCall& call) {
   const RegexReplaceResult replaced = regexReplace(call.args[0].toText(), call.args[1].toText(),
-                                             call.args[2].toText(), call.args.intOr(3, 0));
+                                                   call.args[2].toText(), call.args.intOr(3, 0));
   call.setError(replaced.error);
   call.setExtended(replaced.extended);
   call.result.setString(replaced.text);

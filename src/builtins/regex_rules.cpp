@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <array>
-#include <exception>
+#include <cstddef>
 #include <limits>
-#include <new>
+#include <string>
+#include <vector>
 
 namespace wexlar {
 
@@ -205,7 +206,8 @@ RegexMatchResult regexMatch(std::string_view text, std::string_view pattern, std
       result.matched = true;
       result.extended = positionAfter(match, begin);
       if (mode == RegexMode::FirstMatch) {
-        for (std::size_t group = 0; group < match.size(); ++group) result.pieces.push_back(groupText(match, group));
+        for (std::size_t group = 0; group < match.size(); ++group)
+          result.pieces.push_back(groupText(match, group));
       } else if (mode != RegexMode::Test) {
         appendGroups(match, result.pieces);
       }

@@ -1,8 +1,8 @@
 #pragma once
 // Perl-style regular expressions over byte strings, behind StringRegExp and
-// StringRegExpReplace, free of script values. No exception leaves these
-// functions: a bad pattern or a match that grows too complex comes back as a
-// status.
+// StringRegExpReplace, free of script values. Nothing the library throws
+// leaves these functions: a bad pattern or a match that grows too complex
+// comes back as a status.
 #include <cstdint>
 #include <string>
 #include <string_view>

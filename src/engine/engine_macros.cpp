@@ -1,6 +1,6 @@
-// The macros that read the interpreter itself (@error, @extended, the script's own path,
-// the background download), and the language's constants: show states, line
-// characters, @Compiled.
+// The macros that read the interpreter itself (@error, @extended, the
+// script's own path, the background download), and the language's constants:
+// show states, line characters, @Compiled.
 #include "engine/macros.h"
 #include "engine/engine.h"
 

@@ -3,6 +3,7 @@
 // replacements, empty matches, bad patterns and patterns that blow up.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -109,8 +110,11 @@ TEST(RegexRules, BadPatternsGiveTheirOffset) {
     const char* pattern;
     std::int32_t offset;
   };
-  const Case cases[] = {{"(b", 2},     {"a)", 1},       {"[a", 2}, {"a{2,1}", 4},
-                        {"*a", 0},     {"ab\\", 3},     {"(?<=a+)b", 0}, {"\\k<zz>", 5}};
+  // Where the library places each fault: the ends of an unclosed group and
+  // class, a stray parenthesis, a bad bound, a leading repeat, a trailing
+  // escape, a variable-width look-behind, a missing named group.
+  const Case cases[] = {{"(b", 2}, {"[a", 2},   {"a)", 1},       {"a{2,1}", 4},
+                        {"*a", 0}, {"ab\\", 3}, {"(?<=a+)b", 0}, {"\\k<zz>", 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pattern);
     for (std::int32_t flag = 0; flag <= 3; ++flag) {
