@@ -13,7 +13,7 @@ namespace wexlar {
 namespace {
 
 constexpr BuiltinFamily kBuiltinFamilies[] = {
-    &coreBuiltins, &stringBuiltins, &mathBuiltins, &optionBuiltins, &fileInstallBuiltins,
+    &coreBuiltins, &stringBuiltins, &regexBuiltins, &mathBuiltins, &optionBuiltins, &fileInstallBuiltins,
     &windowBuiltins,
     &controlBuiltins,
     &registryBuiltins,

@@ -11,6 +11,7 @@ namespace wexlar {
 
 std::span<const BuiltinDeclaration> coreBuiltins();         // builtins/core_builtins.cpp
 std::span<const BuiltinDeclaration> stringBuiltins();       // builtins/string_builtins.cpp
+std::span<const BuiltinDeclaration> regexBuiltins();        // builtins/regex_builtins.cpp
 std::span<const BuiltinDeclaration> mathBuiltins();         // builtins/math_builtins.cpp
 std::span<const BuiltinDeclaration> fileInstallBuiltins();  // builtins/file_install.cpp
 std::span<const BuiltinDeclaration> registryBuiltins();     // builtins/registry_builtins.cpp

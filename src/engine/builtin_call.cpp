@@ -19,6 +19,8 @@ const std::string* BuiltinCall::runningSourceFile() const noexcept {
   return lines.fromSourceFiles() ? lines.sourceFilePath(lines.fileIndexOf(engine_.currentLine_)) : nullptr;
 }
 
+void BuiltinCall::setExtended(int32_t value) noexcept { engine_.extendedCode_ = value; }
+
 void BuiltinCall::writeOutput(std::string_view text) { engine_.writeOutput(text); }
 void BuiltinCall::writeError(std::string_view text) { engine_.writeError(text); }
 

@@ -70,6 +70,8 @@ class BuiltinCall {
   // @error.
   void setError(int32_t code) noexcept { errorCode_ = code; }
   int32_t error() const noexcept { return errorCode_; }
+  // @extended (0 on entry): a number that tells more about the result.
+  void setExtended(int32_t value) noexcept;
   // An ordinary failure: @error `code` and the Int32 result `value`. Returns
   // 0, the status of a handler that did not raise a script error.
   int fail(int32_t code, int32_t value) noexcept {

@@ -1,6 +1,7 @@
 // Calls of built-in functions: the arguments run in order, and the row's
-// handler gets them with the result preset to 1 and @error to 0. The
-// argument count and the handler were checked when the call was compiled.
+// handler gets them with the result preset to 1 and @error and @extended to
+// 0. The argument count and the handler were checked when the call was
+// compiled.
 #include "engine/builtin_call.h"
 #include "engine/builtin_table.h"
 #include "engine/engine.h"
@@ -51,6 +52,7 @@ VariantList& Engine::argumentListAt(int level) {
 int Engine::invokeHandler(const BuiltinEntry& entry, VariantList& args, Variant& result) {
   result.setInt32(1);
   errorCode_ = 0;
+  extendedCode_ = 0;
   BuiltinCall call(*this, args, result, errorCode_);
   return entry.handler(call);
 }

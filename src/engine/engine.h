@@ -148,6 +148,7 @@ class Engine : public ErrorReporter {
   // What the interpreter's own state shows to the rest of the program.
   int32_t currentLine() const { return currentLine_; }
   int32_t errorCode() const { return errorCode_; }  // @error
+  int32_t extendedCode() const { return extendedCode_; }  // @extended
   const std::string& scriptFullPath() const { return scriptFullPath_; }
   const std::string& scriptName() const { return scriptName_; }
   const std::string& scriptDir() const { return scriptDir_; }
@@ -158,7 +159,7 @@ class Engine : public ErrorReporter {
   int32_t lastError() const { return lastError_; }
 
  private:
-  friend class BuiltinCall;  // waits, @error and the running line for built-ins
+  friend class BuiltinCall;  // waits, @error, @extended and the running line for built-ins
   friend bool pollHotkeys(Engine& engine);
   friend bool pollAdlib(Engine& engine);
   friend struct EngineProbe;  // tests/support/engine_probe.h
@@ -176,6 +177,7 @@ class Engine : public ErrorReporter {
   bool returnFlag_ = false;
   bool quitReceived_ = false;
   int32_t errorCode_ = 0;  // @error
+  int32_t extendedCode_ = 0;  // @extended: what a built-in tells beside its result
   std::vector<BlockFrame> blocks_;
   // True while the running body has a block open (frames below the body's
   // floor belong to its callers).

@@ -1,6 +1,6 @@
-// The macros that read the interpreter itself (@error, the script's own path,
-// the background download), and the language's constants: show states, line
-// characters, @Compiled.
+// The macros that read the interpreter itself (@error, @extended, the
+// script's own path, the background download), and the language's constants:
+// show states, line characters, @Compiled.
 #include "engine/macros.h"
 #include "engine/engine.h"
 
@@ -15,6 +15,7 @@ void number(const Engine&, Variant& out) {
 
 constexpr MacroEntry kMacros[] = {
     {"ERROR", [](const Engine& engine, Variant& out) { out.setInt32(engine.errorCode()); }},
+    {"EXTENDED", [](const Engine& engine, Variant& out) { out.setInt32(engine.extendedCode()); }},
     {"SCRIPTFULLPATH", [](const Engine& engine, Variant& out) { out.setString(engine.scriptFullPath()); }},
     {"SCRIPTNAME", [](const Engine& engine, Variant& out) { out.setString(engine.scriptName()); }},
     {"SCRIPTDIR", [](const Engine& engine, Variant& out) { out.setString(engine.scriptDir()); }},

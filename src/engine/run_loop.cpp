@@ -189,7 +189,7 @@ int Engine::waitFor(const WaitCondition& condition, Variant& result, int32_t def
 
 int Engine::runBody(int firstLine, bool newScope, bool restoreError, Variant* result,
                     int32_t initialReturn) {
-  const int32_t savedError = errorCode_;
+  const int32_t savedError = errorCode_, savedExtended = extendedCode_;
   Variant unread;
   BodySave save;
   enterBody(save, result ? *result : unread, initialReturn);
@@ -197,7 +197,10 @@ int Engine::runBody(int firstLine, bool newScope, bool restoreError, Variant* re
   const int status = run(firstLine);
   if (newScope) variables.popScope();
   leaveBody(save);
-  if (restoreError) errorCode_ = savedError;
+  if (restoreError) {
+    errorCode_ = savedError;
+    extendedCode_ = savedExtended;
+  }
   return status;
 }
 

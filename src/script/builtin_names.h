@@ -15,7 +15,7 @@ struct BuiltinName {
   int maxArgs;
 };
 
-inline constexpr int kBuiltinCount = 282;
+inline constexpr int kBuiltinCount = 284;
 
 // Sorted in ascending byte order so findBuiltin can halve the range.
 inline constexpr std::array<BuiltinName, kBuiltinCount> kBuiltinNames{{
@@ -254,6 +254,8 @@ inline constexpr std::array<BuiltinName, kBuiltinCount> kBuiltinNames{{
     {"STRINGLEN", 1, 1},
     {"STRINGLOWER", 1, 1},
     {"STRINGMID", 2, 3},
+    {"STRINGREGEXP", 2, 4},
+    {"STRINGREGEXPREPLACE", 3, 4},
     {"STRINGREPLACE", 3, 5},
     {"STRINGRIGHT", 2, 2},
     {"STRINGSPLIT", 2, 2},

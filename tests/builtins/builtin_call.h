@@ -61,6 +61,7 @@ class BuiltinCallTest : public ::testing::Test {
     for (const Variant& v : values) args.append(v);
     result.setInt32(1);
     EngineProbe::errorCode(engine) = 0;
+    EngineProbe::extendedCode(engine) = 0;
     BuiltinCall context(engine, args, result, EngineProbe::errorCode(engine));
     return entry.handler(context);
   }

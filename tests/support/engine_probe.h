@@ -9,6 +9,7 @@ struct EngineProbe {
   static int32_t& depth(Engine& engine) { return engine.depth_; }
   static int32_t& state(Engine& engine) { return engine.state_; }
   static int32_t& errorCode(Engine& engine) { return engine.errorCode_; }
+  static int32_t& extendedCode(Engine& engine) { return engine.extendedCode_; }
   static int32_t& currentLine(Engine& engine) { return engine.currentLine_; }
   static std::string& scriptFullPath(Engine& engine) { return engine.scriptFullPath_; }
 };

@@ -155,6 +155,22 @@ ConsoleWrite($calls & " " & $nested & " " & @error))");
   EXPECT_EQ(error, 0) << result;
 }
 
+TEST(Adlib, LeavesTheInterruptedScriptsErrorAndExtended) {
+  // The loop calls no built-in, so only the Adlib function's own call could
+  // change what the line before it left in @error and @extended.
+  EXPECT_EQ(scriptOutput(R"(Global $calls = 0
+Func tick()
+  StringRegExp("abc", "(")
+  $calls = $calls + 1
+EndFunc
+AdlibEnable("tick", 10)
+StringRegExp("abcdef", "c")
+While $calls = 0
+WEnd
+ConsoleWrite(@error & " " & @extended))"),
+            "0 4");
+}
+
 TEST(Adlib, WaitsOutAMessageBoxThenKeepsItsPeriod) {
   // One line reads the counter, shows a box that times out after a second,
   // and reads the counter again: no script code may run while the box is up.
