@@ -31,8 +31,7 @@ VariableScopes::Entry* VariableScopes::createEntry(int32_t id, ScopeMode mode) {
 }
 
 VariableScopes::Entry* VariableScopes::declaredEntry(int32_t id, ScopeMode mode) {
-  // Nearest and Local both target the newest local table (or the global one).
-  Entry* e = findEntry(id, mode == ScopeMode::Global ? ScopeMode::Global : ScopeMode::Local);
+  Entry* e = findEntry(id, declarationMode(mode));
   return e ? e : createEntry(id, mode);
 }
 

@@ -91,6 +91,21 @@ class VariableScopes {
     *e->target() = std::move(value);
   }
   bool hasLocalScope() const { return localDepth_ > 0; }
+
+  // Constants (Const): whether the variable lookup(id, mode) finds is one,
+  // whether the one a declaration in `mode` writes to is one, and making
+  // that one a constant.
+  bool isConstant(int32_t id, ScopeMode mode) {
+    const Entry* e = findEntry(id, mode);
+    return e && e->constant;
+  }
+  bool declaresConstant(int32_t id, ScopeMode mode) {
+    const Entry* e = findEntry(id, declarationMode(mode));
+    return e && e->constant;
+  }
+  void markConstant(int32_t id, ScopeMode mode) {
+    if (Entry* e = findEntry(id, declarationMode(mode))) e->constant = true;
+  }
   int localDepth() const { return localDepth_; }
 
   // -1 when found in the newest local table, 1 in the global table, 0 otherwise.
@@ -101,6 +116,7 @@ class VariableScopes {
     Variant value;
     Variant* alias = nullptr;  // set for ByRef parameters
     bool elementAlias = false;  // alias names an array variable; subscripts pick the element
+    bool constant = false;
     std::vector<int32_t> subscripts;
     Variant* target() {
       if (!alias) return &value;
@@ -111,6 +127,7 @@ class VariableScopes {
     void clear() {
       value.reset();
       alias = nullptr;
+      constant = false;
       if (elementAlias) {
         elementAlias = false;
         subscripts.clear();
@@ -170,6 +187,11 @@ class VariableScopes {
     return findGlobal(id);
   }
   Entry* createEntry(int32_t id, ScopeMode mode);
+  // Nearest and Local declarations both target the newest local table (or
+  // the global one).
+  static ScopeMode declarationMode(ScopeMode mode) {
+    return mode == ScopeMode::Global ? ScopeMode::Global : ScopeMode::Local;
+  }
   // The entry a declaration in `mode` writes to, made when missing.
   Entry* declaredEntry(int32_t id, ScopeMode mode);
 

@@ -188,6 +188,9 @@ int Engine::evaluateElement(const CompiledExpression& e, const ExpressionNode& n
 int Engine::resolveReference(const CompiledExpression& e, const ExpressionNode& n, ReferenceArgument& ref) {
   Variant* target = variables.lookup(n.nameId, ScopeMode::Nearest);
   if (!target) return reportError(ScriptError::UndeclaredVariable, n.column);
+  // A constant is never handed to a parameter that could change it.
+  if (n.has(ExpressionNode::kMaybeConstant) && variables.isConstant(n.nameId, ScopeMode::Nearest))
+    return constantError(n.column);
   ref.variable = target;
   ref.subscripts.count = 0;
   ref.column = n.column;

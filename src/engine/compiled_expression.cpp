@@ -388,33 +388,50 @@ int32_t ExpressionCompiler::userCall(const TokenView& t, int& pos) {
   if (close < 0) return fail({}, ScriptError::ErrorParsingCall, name.column);
 
   const TokenView args{t.list, close};
-  std::vector<int32_t> arguments;
+  std::vector<int32_t> arguments;  // -1 for a parameter given as Default
+  std::vector<int32_t> written;    // the arguments that run
   bool hasRef = false;
+  bool takesDefaults = false;
   int ap = pos + 2;
   for (const UserParameter& param : function.params) {
     const Token& start = args[ap];
-    if (start.is(TokenKind::EndOfLine)) return fail(arguments, ScriptError::WrongArgumentCount, name.column);
-    if (!param.byRef) {
+    if (start.is(TokenKind::EndOfLine)) {
+      // The parameters left out take their defaults.
+      if (!param.hasDefault) return fail(written, ScriptError::WrongArgumentCount, name.column);
+      takesDefaults = true;
+      break;
+    }
+    const Token& after = args[ap + 1];
+    if (context_.words.is(start, AddedWord::Default) &&
+        (after.is(TokenKind::Comma) || after.is(TokenKind::EndOfLine))) {
+      if (!param.hasDefault) return fail(written, ScriptError::ErrorInExpression, start.column);
+      arguments.push_back(-1);
+      takesDefaults = true;
+      ++ap;
+    } else if (!param.byRef) {
       const int32_t root = expression(args, ap);
       arguments.push_back(root);
-      if (out_.alwaysFails(root)) return failThrough(arguments);
+      written.push_back(root);
+      if (out_.alwaysFails(root)) return failThrough(written);
     } else {
-      if (!start.is(TokenKind::Variable)) return fail(arguments, ScriptError::ExpectedVariableInCall, start.column);
+      if (!start.is(TokenKind::Variable)) return fail(written, ScriptError::ExpectedVariableInCall, start.column);
       const int32_t ref = refArgument(args, ap);
       arguments.push_back(ref);
+      written.push_back(ref);
       hasRef = true;
-      if (out_.alwaysFails(ref)) return failThrough(arguments);
+      if (out_.alwaysFails(ref)) return failThrough(written);
     }
     if (args[ap].is(TokenKind::Comma)) ++ap;
   }
-  if (!args[ap].is(TokenKind::EndOfLine)) return fail(arguments, ScriptError::WrongArgumentCount, args[ap].column);
+  if (!args[ap].is(TokenKind::EndOfLine)) return fail(written, ScriptError::WrongArgumentCount, args[ap].column);
   pos = close + 1;
 
   ExpressionNode n;
   n.kind = Kind::UserCall;
   n.column = name.column;
   n.nameId = row;
-  if (hasRef) n.flags = ExpressionNode::kHasRef;
+  if (hasRef) n.flags |= ExpressionNode::kHasRef;
+  if (takesDefaults) n.flags |= ExpressionNode::kTakesDefaults;
   return callNode(std::move(n), arguments);
 }
 
@@ -426,6 +443,9 @@ int32_t ExpressionCompiler::refArgument(const TokenView& t, int& pos) {
   ExpressionNode n;
   n.kind = Kind::RefArgument;
   n.nameId = context_.names.intern(start.text);
+  if (static_cast<size_t>(n.nameId) < context_.maybeConstant.size() &&
+      context_.maybeConstant[static_cast<size_t>(n.nameId)])
+    n.flags |= ExpressionNode::kMaybeConstant;
   n.column = start.column;
   ++pos;
   auto argumentEnds = [](const Token& token) { return token.is(TokenKind::Comma) || token.is(TokenKind::EndOfLine); };

@@ -17,6 +17,7 @@
 
 #include "core/name_table.h"
 #include "core/variant.h"
+#include "engine/added_words.h"
 #include "engine/builtin_table.h"
 #include "engine/macro_entry.h"
 #include "engine/token_view.h"
@@ -33,7 +34,8 @@ struct ExpressionNode {
     Element,   // `nameId[...]`: subscripts `left`..`left + right - 1` of the pool's subscript list
     Macro,     // `@name`: the row `macro`, or else the variable `nameId` (`@name`)
     Builtin,   // a built-in call: `builtin`, arguments `left`..`left + right - 1` of the argument list
-    UserCall,  // a call of user function row `nameId`; arguments as Builtin (RefArgument nodes for ByRef)
+    UserCall,  // a call of user function row `nameId`; arguments as Builtin (RefArgument nodes for ByRef;
+             // -1 for a parameter given as Default), fewer than the parameters when defaults fill the rest
     Binary,    // `left` `op` `right`
     Negate,    // -`left`
     Not,       // NOT `left`
@@ -52,12 +54,14 @@ struct ExpressionNode {
   static constexpr uint8_t kSubscriptError = 32;  // Element, RefArgument: the last subscript is not closed
   static constexpr uint8_t kNextBad = 64;       // RefArgument: neither `,` nor `)` after the plain name
   static constexpr uint8_t kElementNextBad = 128;  // RefArgument: neither `,` nor `)` after the subscripts
+  static constexpr uint16_t kMaybeConstant = 256;  // RefArgument: the variable may be a constant
   static constexpr uint8_t kHasRef = kBracket;  // UserCall: some parameter is ByRef
   static constexpr uint8_t kHasLendable = kBracket;  // Builtin: some argument is Lendable
+  static constexpr uint8_t kTakesDefaults = kSubscriptError;  // UserCall: some parameter takes its default
 
   Kind kind = Kind::Number;
   uint8_t op = 0;
-  uint8_t flags = 0;
+  uint16_t flags = 0;
   ScriptError error = ScriptError::ErrorInExpression;
   int32_t column = 0;         // the name's or operand's column; Fail: the error's column
   int32_t bracketColumn = 0;  // Element, RefArgument: the first `[`
@@ -71,7 +75,7 @@ struct ExpressionNode {
   const MacroEntry* macro = nullptr;
   Variant value;
 
-  bool has(uint8_t flag) const { return (flags & flag) != 0; }
+  bool has(uint16_t flag) const { return (flags & flag) != 0; }
 };
 
 // One subscript of an Element: the root of its expression and the column of
@@ -97,6 +101,8 @@ struct CompiledExpression {
 struct CompileContext {
   NameTable& names;
   const UserFunctionTable& functions;
+  const AddedWords& words;
+  const std::vector<bool>& maybeConstant;  // by name id: some Const line declares it
 };
 
 // Compiles expressions of one line into `out`.
@@ -121,6 +127,7 @@ class ExpressionCompiler {
   int32_t failThrough(std::span<const int32_t> operands);
 
   int32_t add(ExpressionNode node);
+  bool alwaysFails(int32_t root) const { return out_.alwaysFails(root); }
 
  private:
   int32_t element(const TokenView& t, int& pos, ExpressionNode n);

@@ -49,6 +49,9 @@ struct CompiledLine {
     Return,         // `Return value`
     ReturnNothing,  // `Return` and EndFunc
     Exit,           // `Exit [code]`
+    Switch,         // `Switch subject` with its Case lines
+    ContinueCase,   // into the body of the next Case of the innermost Select/Switch
+    ForIn,          // `For $v In array`
   };
 
   Kind kind = Kind::Empty;
@@ -72,6 +75,13 @@ struct CompiledLine {
   int32_t equalsColumn = 0;
   int32_t unclosedColumn = -1;  // Assignment, AssignElement: an unclosed last subscript
   std::vector<CompiledSubscript> subscripts;  // Assign*, Assignment
+  // Assign, Assignment: `+=` and its kin (the operator), and whether the
+  // variable must exist already; Assign is then `$name = $name <op> (value)`.
+  uint8_t compoundOp = 0;
+  bool compound = false;
+  // Assign*, Assignment, For, ForIn: the variable may be a constant (some
+  // Const line declares its name), so the run checks before writing.
+  bool guardConstant = false;
 
   // If and While: a condition comparing two numbers or plain variables keeps
   // its operands' nodes here, so testing it reads no tree.
@@ -90,9 +100,15 @@ struct CompiledLine {
     int32_t line = 0;
     int32_t condition = -1;
     StaticError error;  // Fail; ElseIf: no Then; Case: text after the condition
+    // Switch's Case: its values, each one value (`high` -1) or a range.
+    struct Value {
+      int32_t low = -1;
+      int32_t high = -1;
+    };
+    std::vector<Value> values;
   };
   std::vector<Branch> branches;
-  bool selectFails = false;  // Select: no Case or no EndSelect
+  bool selectFails = false;  // Select, Switch: no Case or no closing line
 
   // For: the bound and step (-1: Step 1); `error` is reached after stage
   // `errorStage` (1: the variable is found, 2: the start is assigned, 3: the
@@ -116,9 +132,19 @@ struct CompiledLine {
     std::vector<Size> sizes;
     int32_t value = -1;
     StaticError error;  // Fail: at once; others: after the item (no `,` nor line end)
+    // Sized: `= [..]` initial values, each with its subscripts; `[]` as the
+    // one size takes the number of values.
+    struct Initial {
+      std::vector<int32_t> at;
+      int32_t root = 0;
+    };
+    std::vector<Initial> initial;
+    bool sizeFromValues = false;
+    int32_t valueCount = 0;  // the outermost list's values
   };
   uint8_t declareMode = 0;  // ScopeMode
   bool redim = false;
+  bool constant = false;  // Const: each item must have a value and becomes a constant
   std::vector<DeclareItem> items;
 };
 

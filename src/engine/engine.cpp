@@ -132,7 +132,7 @@ void Engine::preciseSleep(int32_t ms) {
 // --- initialisation ---
 
 int Engine::initialise(std::string_view scriptPath) {
-  if (blockCheck() || buildFunctionTable() || checkFunctionNames()) return 1;
+  if (scanAddedWords() || blockCheck() || buildFunctionTable() || checkFunctionNames()) return 1;
 
   scriptFullPath_.assign(scriptPath);
   const size_t slash = scriptFullPath_.find_last_of('\\');

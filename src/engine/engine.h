@@ -17,6 +17,7 @@
 #include "core/variable_scope.h"
 #include "core/variant.h"
 #include "core/variant_list.h"
+#include "engine/added_words.h"
 #include "engine/application_state.h"
 #include "engine/async_functions.h"
 #include "engine/builtin_table.h"
@@ -49,8 +50,10 @@ struct BlockFrame {
   int32_t startLine = 0;
   int32_t endLine = 0;
   int32_t nameId = -1;  // For: the counter variable
-  Variant endValue;  // For: the bound after To
+  Variant endValue;  // For: the bound after To; For...In: the array walked, unless `iteratedId` names it
   Variant step;      // For: the step (Int32 1 when absent)
+  int32_t index = -1;       // For...In: the element the variable holds (-1: a counting For)
+  int32_t iteratedId = -1;  // For...In over a variable: its name, looked up at each step
 };
 
 class Engine : public ErrorReporter {
@@ -96,7 +99,7 @@ class Engine : public ErrorReporter {
   // runBody for a user-function call made by a running line: its
   // parameters are bound in the local scope just pushed, which is popped
   // afterwards; @error is kept, the result goes into `result`.
-  int runCalledBody(const UserFunction& function, Variant& result);
+  int runCalledBody(const UserFunction& function, Variant& result, int32_t passed);
   // Runs the user function `name` with no arguments in a fresh scope (start
   // and exit functions, Call). `found` tells whether it exists; returns
   // runBody's status.
@@ -157,6 +160,8 @@ class Engine : public ErrorReporter {
   // Errors reported so far and the last one's number.
   uint32_t errorCount() const { return errorCount_; }
   int32_t lastError() const { return lastError_; }
+  // The number of arguments the running user function's caller passed.
+  int32_t numParams() const { return numParams_; }
 
  private:
   friend class BuiltinCall;  // waits, @error, @extended and the running line for built-ins
@@ -189,6 +194,17 @@ class Engine : public ErrorReporter {
   uint64_t linesExecuted_ = 0;
   uint32_t errorCount_ = 0;
   int32_t lastError_ = 0;
+  int32_t numParams_ = 0;
+  // The added statement words, and the names some Const line declares:
+  // only lines writing one of those check for a constant.
+  AddedWords words_;
+  std::vector<bool> maybeConstant_;
+  bool maybeConstant(int32_t id) const {
+    return static_cast<size_t>(id) < maybeConstant_.size() && maybeConstant_[static_cast<size_t>(id)];
+  }
+  // Notes the functions named like added words, and the Const names; 1
+  // when a line cannot be read (reported).
+  int scanAddedWords();
 
 
   // Partner lines of an opening statement, found by one forward scan.
@@ -233,6 +249,9 @@ class Engine : public ErrorReporter {
   void compileFor(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos, int lineIndex);
   void compileSelect(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos, int lineIndex);
   void compileDeclare(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos);
+  void compileSwitch(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos, int lineIndex);
+  bool compileInitialValues(CompiledLine::DeclareItem& item, ExpressionCompiler& compiler, const TokenView& t,
+                            int& pos, int depth, std::vector<int32_t>& at);
   const BlockLinks& blockLinks(int openLine);
 
   // Running compiled lines: the common kinds (engine/line_execution.cpp,
@@ -245,6 +264,8 @@ class Engine : public ErrorReporter {
   int assignment(const CompiledLine& line);
   bool appendInPlace(const CompiledLine& line, Variant* target);
   int declare(const CompiledLine& line);
+  // A Dim's `= [..]` values into the array just made.
+  int initialValues(const CompiledLine& line, const CompiledLine::DeclareItem& item, Variant& variable);
   int blockCondition(const CompiledLine& line, int& next);
   int lineIf(const CompiledLine& line, int& next);
   int ifStatement(const CompiledLine& line, int& next);
@@ -253,6 +274,14 @@ class Engine : public ErrorReporter {
   int stepFor(int& next);
   int loopControl(const CompiledLine& line, int& next);
   int selectStatement(const CompiledLine& line, int& next);
+  int switchStatement(const CompiledLine& line, int& next);
+  int continueCase(int& next);
+  int forInStatement(const CompiledLine& line, int& next);
+  int stepForIn(BlockFrame& frame, Variant& variable, int& next);
+  // Whether the case's values take `subject`; 1 when one of them failed.
+  int caseMatches(const CompiledExpression& e, const CompiledLine::Branch& branch, const Variant& subject,
+                  bool& matched);
+  int constantError(int32_t column) { return reportError(ScriptError::AssignToConstant, column); }
   int returnWith(const CompiledExpression& e, int32_t root);
   // Reports `error` when it is set; 0 when it is not.
   int reportStatic(const StaticError& error);

@@ -16,6 +16,7 @@ void number(const Engine&, Variant& out) {
 constexpr MacroEntry kMacros[] = {
     {"ERROR", [](const Engine& engine, Variant& out) { out.setInt32(engine.errorCode()); }},
     {"EXTENDED", [](const Engine& engine, Variant& out) { out.setInt32(engine.extendedCode()); }},
+    {"NUMPARAMS", [](const Engine& engine, Variant& out) { out.setInt32(engine.numParams()); }},
     {"SCRIPTFULLPATH", [](const Engine& engine, Variant& out) { out.setString(engine.scriptFullPath()); }},
     {"SCRIPTNAME", [](const Engine& engine, Variant& out) { out.setString(engine.scriptName()); }},
     {"SCRIPTDIR", [](const Engine& engine, Variant& out) { out.setString(engine.scriptDir()); }},

@@ -24,6 +24,22 @@ StaticError endAt(const TokenView& t, int pos) {
   return errorAt(ScriptError::TextAfterStatement, t[pos].column);
 }
 
+// The operator of `+=`, `-=`, `*=`, `/=` or `&=` at `pos` (the operator
+// right against its `=`), or 0.
+uint8_t compoundOperator(const TokenView& t, int pos) {
+  const Token& op = t[pos];
+  const Token& equals = t[pos + 1];
+  if (!equals.is(TokenKind::Equal) || equals.column != op.column + 1) return 0;
+  switch (op.kind) {
+    case TokenKind::Plus: return expression::kPlus;
+    case TokenKind::Minus: return expression::kMinus;
+    case TokenKind::Multiply: return expression::kMultiply;
+    case TokenKind::Divide: return expression::kDivide;
+    case TokenKind::Concat: return expression::kConcat;
+    default: return 0;
+  }
+}
+
 bool isLeaf(const ExpressionNode& n) { return n.kind == NodeKind::Number || n.kind == NodeKind::Variable; }
 
 // A leaf a comparison reads where it lies (see Engine::comparedValue).
@@ -91,7 +107,24 @@ const CompiledLine* Engine::compileLine(int lineIndex) {
 
 void Engine::compileStatement(CompiledLine& line, const TokenView& t, int pos, int lineIndex) {
   const Token& first = t[pos];
-  ExpressionCompiler compiler(line.code, CompileContext{variables.names(), userFunctions});
+  ExpressionCompiler compiler(line.code, CompileContext{variables.names(), userFunctions, words_, maybeConstant_});
+  switch (words_.of(first)) {
+    case AddedWord::Switch:
+      compileSwitch(line, compiler, t, pos, lineIndex);
+      return;
+    case AddedWord::EndSwitch:
+    case AddedWord::ContinueCase:
+      line.error = endAt(t, pos + 1);
+      line.kind = line.error.set                         ? Kind::Fail
+                  : words_.is(first, AddedWord::EndSwitch) ? Kind::BlockEnd
+                                                           : Kind::ContinueCase;
+      return;
+    case AddedWord::Const:
+      compileDeclare(line, compiler, t, pos);
+      return;
+    default:
+      break;
+  }
   switch (first.kind) {
     case TokenKind::EndOfLine:
       line.kind = Kind::Empty;
@@ -125,6 +158,13 @@ void Engine::compileAssignment(CompiledLine& line, ExpressionCompiler& compiler,
   if (line.bracket) compiler.subscripts(t, pos, line.subscripts, line.unclosedColumn);
   const bool subscriptsFail = line.unclosedColumn >= 0 ||
                               (!line.subscripts.empty() && line.code.alwaysFails(line.subscripts.back().root));
+  line.guardConstant = maybeConstant(line.nameId);
+  // `+=`, `-=`, `*=`, `/=` and `&=`: the operator written against the `=`.
+  if (const uint8_t op = compoundOperator(t, pos); op != 0) {
+    line.compound = true;
+    line.compoundOp = op;
+    ++pos;
+  }
   line.equalsOk = t[pos].is(TokenKind::Equal);
   line.equalsColumn = t[pos].column;
   line.kind = Kind::Assignment;
@@ -133,6 +173,21 @@ void Engine::compileAssignment(CompiledLine& line, ExpressionCompiler& compiler,
   line.value = compiler.expression(t, pos);
   line.error = endAt(t, pos);
   if (line.error.set) return;
+  if (line.compound && !line.bracket) {
+    // `$name op= value` runs as `$name = $name op (value)`.
+    ExpressionNode self;
+    self.kind = NodeKind::Variable;
+    self.nameId = line.nameId;
+    self.column = name.column;
+    ExpressionNode combined;
+    combined.kind = NodeKind::Binary;
+    combined.op = line.compoundOp;
+    combined.column = line.equalsColumn;
+    combined.left = compiler.add(std::move(self));
+    combined.right = line.value;
+    line.value = compiler.add(std::move(combined));
+  }
+  if (line.compound && line.bracket) return;  // the element's subscripts run once: the general way
   if (!line.bracket) {
     line.kind = Kind::Assign;
     line.appended = appendedOperands(line.code, line.value, line.nameId);
@@ -329,8 +384,18 @@ void Engine::compileFor(CompiledLine& line, ExpressionCompiler& compiler, const 
   }
   line.nameId = variables.names().intern(name.text);
   line.column = name.column;
+  line.guardConstant = maybeConstant(line.nameId);
   line.endLine = blockLinks(lineIndex).matchLine;
   ++pos;
+  if (words_.is(t[pos], AddedWord::In)) {
+    // `For $v In array`: the array's column is where a non-array is reported.
+    line.kind = Kind::ForIn;
+    ++pos;
+    line.bracketColumn = t[pos].column;
+    line.value = compiler.expression(t, pos);
+    line.error = endAt(t, pos);
+    return;
+  }
   auto stopAfter = [&](uint8_t stage, const Token& at) {
     line.errorStage = stage;
     line.error = errorAt(ScriptError::BadForStatement, at.column);
@@ -378,14 +443,99 @@ void Engine::compileSelect(CompiledLine& line, ExpressionCompiler& compiler, con
   line.endLine = links.matchLine;
 }
 
+void Engine::compileSwitch(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos,
+                           int lineIndex) {
+  int p = pos + 1;
+  line.value = compiler.expression(t, p);
+  line.error = endAt(t, p);
+  if (line.error.set) {
+    line.kind = Kind::Evaluate;  // the subject runs, then the text after it is reported
+    return;
+  }
+  line.kind = Kind::Switch;
+  const BlockLinks& links = blockLinks(lineIndex);
+  for (int caseLine : links.branches) {
+    const TokenList* tokens = lineTokens(caseLine);
+    if (!tokens) return;
+    const TokenView branch{*tokens};
+    Branch& step = line.branches.emplace_back();
+    step.line = caseLine;
+    int bp = 1;
+    if (branch[bp].isKeyword(Keyword::Else)) {
+      step.kind = Branch::Kind::CaseElse;
+      ++bp;
+    } else {
+      // `Case v1, v2 To v3, ...`
+      step.kind = Branch::Kind::Case;
+      for (;;) {
+        Branch::Value& value = step.values.emplace_back();
+        value.low = compiler.expression(branch, bp);
+        if (branch[bp].isKeyword(Keyword::To)) {
+          ++bp;
+          value.high = compiler.expression(branch, bp);
+        }
+        if (!branch[bp].is(TokenKind::Comma)) break;
+        ++bp;
+      }
+    }
+    step.error = endAt(branch, bp);
+  }
+  line.selectFails = links.branches.empty() || links.matchLine == 0;
+  line.endLine = links.matchLine;
+}
+
+bool Engine::compileInitialValues(DeclareItem& item, ExpressionCompiler& compiler, const TokenView& t, int& pos,
+                                  int depth, std::vector<int32_t>& at) {
+  // `[v, v, ...]`, a list of lists for each further dimension.
+  if (!t[pos].is(TokenKind::LeftBracket)) {
+    item.error = errorAt(ScriptError::ErrorInExpression, t[pos].column);
+    return false;
+  }
+  ++pos;
+  if (t[pos].is(TokenKind::RightBracket)) {
+    ++pos;
+    return true;
+  }
+  for (int32_t index = 0;; ++index) {
+    at.push_back(index);
+    if (depth > 1) {
+      if (!compileInitialValues(item, compiler, t, pos, depth - 1, at)) return false;
+    } else {
+      DeclareItem::Initial& value = item.initial.emplace_back();
+      value.at = at;
+      value.root = compiler.expression(t, pos);
+      if (compiler.alwaysFails(value.root)) return false;
+    }
+    at.pop_back();
+    if (at.empty()) item.valueCount = index + 1;
+    if (t[pos].is(TokenKind::Comma)) {
+      ++pos;
+      continue;
+    }
+    if (t[pos].is(TokenKind::RightBracket)) {
+      ++pos;
+      return true;
+    }
+    item.error = errorAt(ScriptError::ErrorInExpression, t[pos].column);
+    return false;
+  }
+}
+
 void Engine::compileDeclare(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos) {
-  const Keyword keyword = t[pos].keyword();
+  // `Const` alone declares as Dim does; `Local Const`, `Global Const` and
+  // `Dim Const` in their scope.
+  const Keyword keyword = t[pos].is(TokenKind::Keyword) ? t[pos].keyword() : Keyword::Dim;
   line.kind = Kind::Declare;
   line.redim = keyword == Keyword::ReDim;
   line.declareMode = static_cast<uint8_t>(keyword == Keyword::Local    ? ScopeMode::Local
                                           : keyword == Keyword::Global ? ScopeMode::Global
                                                                        : ScopeMode::Nearest);
+  line.constant = words_.is(t[pos], AddedWord::Const);
   ++pos;
+  if (!line.constant && !line.redim && words_.is(t[pos], AddedWord::Const)) {
+    line.constant = true;
+    ++pos;
+  }
   for (;;) {
     DeclareItem& item = line.items.emplace_back();
     const Token& token = t[pos];
@@ -399,7 +549,17 @@ void Engine::compileDeclare(CompiledLine& line, ExpressionCompiler& compiler, co
     ++pos;
     if (t[pos].is(TokenKind::LeftBracket)) {
       item.kind = DeclareItem::Kind::Sized;
-      while (t[pos].is(TokenKind::LeftBracket)) {
+      if (!line.redim && t[pos + 1].is(TokenKind::RightBracket)) {
+        // `$a[] = [..]`: one dimension, as long as the list.
+        item.sizeFromValues = true;
+        pos += 2;
+        if (!t[pos].is(TokenKind::Equal) || !t[pos + 1].is(TokenKind::LeftBracket)) {
+          item.kind = DeclareItem::Kind::Fail;
+          item.error = errorAt(ScriptError::ErrorInExpression, t[pos - 1].column);
+          return;
+        }
+      }
+      while (!item.sizeFromValues && t[pos].is(TokenKind::LeftBracket)) {
         ++pos;
         DeclareItem::Size& size = item.sizes.emplace_back();
         size.column = t[pos].column;
@@ -410,11 +570,29 @@ void Engine::compileDeclare(CompiledLine& line, ExpressionCompiler& compiler, co
         if (!size.closed || size.tooMany || line.code.alwaysFails(size.root)) return;
         ++pos;
       }
+      if (!line.redim && t[pos].is(TokenKind::Equal) && t[pos + 1].is(TokenKind::LeftBracket)) {
+        ++pos;
+        std::vector<int32_t> at;
+        const int depth = item.sizeFromValues ? 1 : static_cast<int>(item.sizes.size());
+        if (!compileInitialValues(item, compiler, t, pos, depth, at)) {
+          if (item.error.set) item.kind = DeclareItem::Kind::Fail;
+          return;
+        }
+      }
+      if (line.constant && item.initial.empty()) {
+        item.kind = DeclareItem::Kind::Fail;
+        item.error = errorAt(ScriptError::ExpectedEquals, t[pos].column);
+        return;
+      }
     } else if (t[pos].is(TokenKind::Equal)) {
       item.kind = DeclareItem::Kind::Valued;
       ++pos;
       item.value = compiler.expression(t, pos);
       if (line.code.alwaysFails(item.value)) return;
+    } else if (line.constant) {
+      item.kind = DeclareItem::Kind::Fail;
+      item.error = errorAt(ScriptError::ExpectedEquals, t[pos].column);
+      return;
     }
     if (t[pos].is(TokenKind::EndOfLine)) return;
     if (!t[pos].is(TokenKind::Comma)) {

@@ -35,10 +35,12 @@ using namespace expression;
 int Engine::assignLine(const CompiledLine& line) {
   Variant* variable = variables.lookup(line.nameId, ScopeMode::Nearest);
   if (!variable) {
-    if (options.mustDeclareVars) return reportError(ScriptError::UndeclaredVariable, line.column);
+    // `+=` and its kin need the variable's value.
+    if (options.mustDeclareVars || line.compound) return reportError(ScriptError::UndeclaredVariable, line.column);
     // The variable exists before the right-hand side runs.
     variable = variables.declare(line.nameId, Variant(std::string_view()), ScopeMode::Nearest);
   }
+  if (line.guardConstant && variables.isConstant(line.nameId, ScopeMode::Nearest)) return constantError(line.column);
   if (!line.appended.empty() && appendInPlace(line, variable)) return 0;
   if (line.updateInPlace) {
     const CompiledExpression& e = line.code;
@@ -93,6 +95,7 @@ int Engine::assignElement(const CompiledLine& line) {
     return reportError(ScriptError::ArrayNotDimensioned, line.column);
   }
   if (!variable->isArray()) return reportError(ScriptError::ExpectedEquals, line.bracketColumn);
+  if (line.guardConstant && variables.isConstant(line.nameId, ScopeMode::Nearest)) return constantError(line.column);
   SubscriptList subscripts;
   for (const CompiledSubscript& subscript : line.subscripts) {
     const Variant* leaf = nodeValue(e.node(subscript.root));

@@ -5,17 +5,20 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/expression_operators.h"
+#include "engine/macros.h"
+#include "platform/ascii.h"
 
 namespace wexlar {
 
 namespace {
 
-enum BlockType { kIf, kWhile, kDo, kFor, kSelect, kBlockTypes };
+enum BlockType { kIf, kWhile, kDo, kFor, kSelect, kSwitch, kBlockTypes };
 
 // Errors for a closing keyword that does not close its kind's block.
 constexpr ScriptError kMismatchError[kBlockTypes] = {
-    ScriptError::EndIfWithoutIf, ScriptError::WendWithoutWhile, ScriptError::UntilWithoutDo,
-    ScriptError::NextWithoutFor, ScriptError::EndSelectWithoutSelect};
+    ScriptError::EndIfWithoutIf,  ScriptError::WendWithoutWhile,       ScriptError::UntilWithoutDo,
+    ScriptError::NextWithoutFor,  ScriptError::EndSelectWithoutSelect, ScriptError::EndSwitchWithoutSwitch};
 
 bool allowedAfterThen(Keyword word) {
   switch (word) {
@@ -33,7 +36,64 @@ bool allowedAfterThen(Keyword word) {
   }
 }
 
+// A parameter's default at `pos`: a number (with a leading minus), a string
+// or a macro; `pos` ends past it.
+bool readDefault(const TokenList& tokens, int& pos, UserParameter& param) {
+  const Token& token = tokens.at(pos);
+  const bool negative = token.is(TokenKind::Minus);
+  const Token& value = negative ? tokens.at(pos + 1) : token;
+  switch (value.kind) {
+    case TokenKind::Int32Literal: param.defaultValue.setInt32(value.int32Value()); break;
+    case TokenKind::Int64Literal: param.defaultValue.setInt64(value.int64Value()); break;
+    case TokenKind::DoubleLiteral: param.defaultValue.setDouble(value.real); break;
+    case TokenKind::StringLiteral:
+      if (negative) return false;
+      param.defaultValue.setString(value.text);
+      break;
+    case TokenKind::Macro:
+      if (negative) return false;
+      param.defaultMacro = findMacro(upperCopy(value.text));
+      if (!param.defaultMacro) return false;
+      break;
+    default:
+      return false;
+  }
+  if (negative) expression::negate(param.defaultValue);
+  param.hasDefault = true;
+  pos += negative ? 2 : 1;
+  return true;
+}
+
 }  // namespace
+
+int Engine::scanAddedWords() {
+  words_.clear();
+  maybeConstant_.clear();
+  const int count = lines.lineCount();
+  for (int line = 1; line <= count; ++line) {
+    currentLine_ = line;
+    const TokenList* tokens = lineTokens(line);
+    if (!tokens) return 1;  // the lexer's error, as the block check would report it
+    if (tokens->at(0).isKeyword(Keyword::Func) && tokens->at(1).is(TokenKind::FunctionName))
+      words_.noteFunction(tokens->at(1).text);
+  }
+  for (int line = 1; line <= count; ++line) {
+    const TokenList* tokens = lineTokens(line);
+    if (!tokens) continue;
+    const Token& first = tokens->at(0);
+    const bool declares =
+        first.isKeyword(Keyword::Local) || first.isKeyword(Keyword::Global) || first.isKeyword(Keyword::Dim);
+    if (!words_.is(first, AddedWord::Const) && !(declares && words_.is(tokens->at(1), AddedWord::Const)))
+      continue;
+    for (const Token& token : *tokens) {
+      if (!token.is(TokenKind::Variable)) continue;
+      const auto id = static_cast<size_t>(variables.names().intern(token.text));
+      if (id >= maybeConstant_.size()) maybeConstant_.resize(id + 1);
+      maybeConstant_[id] = true;
+    }
+  }
+  return 0;
+}
 
 int Engine::blockCheck() {
   std::array<int, kBlockTypes> counters{};
@@ -61,6 +121,7 @@ int Engine::blockCheck() {
     if (counters[kWhile] > 0) return reportError(ScriptError::WhileWithoutWend, -1);
     if (counters[kFor] > 0) return reportError(ScriptError::ForWithoutNext, -1);
     if (counters[kSelect] > 0) return reportError(ScriptError::SelectWithoutCase, -1);
+    if (counters[kSwitch] > 0) return reportError(ScriptError::SwitchWithoutCase, -1);
     if (counters[kIf] > 0) return reportError(ScriptError::IfWithoutEndIf, -1);
     return 0;
   };
@@ -71,9 +132,21 @@ int Engine::blockCheck() {
     const TokenList* tokens = lineTokens(line);
     if (!tokens) return 1;
     const Token& first = tokens->at(0);
+    int status = 0;
+    switch (words_.of(first)) {
+      case AddedWord::Switch: open(kSwitch); continue;
+      case AddedWord::EndSwitch:
+        if (close(kSwitch)) return 1;
+        continue;
+      case AddedWord::ContinueCase:
+        if (counters[kSelect] <= 0 && counters[kSwitch] <= 0)
+          return reportError(ScriptError::ContinueCaseOutsideCase, -1);
+        continue;
+      default:
+        break;
+    }
     if (!first.is(TokenKind::Keyword)) continue;
     const int last = static_cast<int>(tokens->size()) - 2;
-    int status = 0;
     switch (first.keyword()) {
       case Keyword::If: {
         int then = -1;
@@ -107,10 +180,12 @@ int Engine::blockCheck() {
         if (counters[kWhile] <= 0 && counters[kDo] <= 0 && counters[kFor] <= 0)
           return reportError(ScriptError::LoopControlOutsideLoop, -1);
         break;
-      case Keyword::Case:
-        if (stacks[kSelect].empty() || stacks[kSelect].back() != nesting - 1)
-          return reportError(ScriptError::CaseWithoutSelect, -1);
+      case Keyword::Case: {
+        // A Case belongs to the Select or Switch opened last.
+        auto opensHere = [&](BlockType type) { return !stacks[type].empty() && stacks[type].back() == nesting - 1; };
+        if (!opensHere(kSelect) && !opensHere(kSwitch)) return reportError(ScriptError::CaseWithoutSelect, -1);
         break;
+      }
       case Keyword::Func:
         if (++funcCounter > 1) return reportError(ScriptError::FuncWithoutEndFunc, -1);
         status = openBlockTest();
@@ -169,6 +244,15 @@ int Engine::buildFunctionTable() {
       } else {
         return reportError(ScriptError::BadFuncStatement, token.column);
       }
+      // `= default`; once one parameter has a default, every later one does.
+      UserParameter& param = function.params.back();
+      if (tokens->at(i).is(TokenKind::Equal)) {
+        ++i;
+        if (!readDefault(*tokens, i, param)) return reportError(ScriptError::BadFuncStatement, tokens->at(i).column);
+      } else if (function.params.size() > 1 && function.params[function.params.size() - 2].hasDefault) {
+        return reportError(ScriptError::BadFuncStatement, tokens->at(i - 1).column);
+      }
+      if (!param.hasDefault) function.requiredCount = static_cast<int>(function.params.size());
       // After a parameter: a comma and the next one, or the closing bracket.
       if (tokens->at(i).is(TokenKind::Comma)) {
         ++i;
@@ -203,7 +287,8 @@ int Engine::checkFunctionNames() {
     if (!tokens) return 1;
     for (const Token& token : *tokens) {
       if (token.is(TokenKind::EndOfLine)) break;
-      if (token.is(TokenKind::FunctionName) && !userFunctions.findUpper(token.text))
+      if (token.is(TokenKind::FunctionName) && !userFunctions.findUpper(token.text) &&
+          words_.of(token) == AddedWord::None)
         return reportError(ScriptError::UnknownFunction, token.column);
     }
   }

@@ -2,6 +2,8 @@
 // built-ins, nested runs of function bodies, and the exit sequence.
 #include <windows.h>
 
+#include <utility>
+
 #include "engine/engine.h"
 #include "engine/line_dispatch.h"
 #include "engine/script_end_release.h"
@@ -204,7 +206,7 @@ int Engine::runBody(int firstLine, bool newScope, bool restoreError, Variant* re
   return status;
 }
 
-int Engine::runCalledBody(const UserFunction& function, Variant& result) {
+int Engine::runCalledBody(const UserFunction& function, Variant& result, int32_t passed) {
   // A call from a running line (never the outermost run, so no start or
   // exit functions), without a nested run(). The parameters are already
   // bound in the local scope just pushed, which goes when the body ends.
@@ -216,7 +218,10 @@ int Engine::runCalledBody(const UserFunction& function, Variant& result) {
   ++depth_;
   BodySave save;
   enterBody(save, result, 0);
+  const int32_t callerPassed = numParams_;
+  numParams_ = passed;
   const int status = runLines(function.funcLine + 1);
+  numParams_ = callerPassed;
   --depth_;
   leaveBody(save);
   variables.popScope();
@@ -228,7 +233,11 @@ int Engine::callFunctionByName(std::string_view name, bool restoreError, bool& f
   const UserFunction* function = userFunctions.findFunction(name);
   found = function != nullptr;
   if (!function) return 0;
-  return runBody(function->funcLine + 1, true, restoreError, result, initialReturn);
+  // Called without arguments (a start or exit function, a hotkey's, Call).
+  const int32_t callerPassed = std::exchange(numParams_, 0);
+  const int status = runBody(function->funcLine + 1, true, restoreError, result, initialReturn);
+  numParams_ = callerPassed;
+  return status;
 }
 
 void Engine::runExitSequence() {

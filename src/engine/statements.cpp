@@ -75,6 +75,12 @@ int Engine::executeStatement(const CompiledLine& line, int& next) {
       return selectStatement(line, next);
     case CompiledLine::Kind::Declare:
       return declare(line);
+    case CompiledLine::Kind::Switch:
+      return switchStatement(line, next);
+    case CompiledLine::Kind::ContinueCase:
+      return continueCase(next);
+    case CompiledLine::Kind::ForIn:
+      return forInStatement(line, next);
     case CompiledLine::Kind::Jump:
       next = line.endLine;
       return 0;
@@ -150,6 +156,7 @@ int Engine::forStatement(const CompiledLine& line, int& next) {
     if (options.mustDeclareVars) return reportError(ScriptError::UndeclaredVariable, line.column);
     variable = variables.declare(line.nameId, Variant(int32_t{0}), ScopeMode::Nearest);
   }
+  if (line.guardConstant && variables.isConstant(line.nameId, ScopeMode::Nearest)) return constantError(line.column);
   if (line.errorStage == 1) return reportStatic(line.error);
   Variant start;
   if (evaluateNode(line.code, line.value, start)) return 1;
@@ -180,6 +187,7 @@ int Engine::stepFor(int& next) {
   BlockFrame& frame = blocks_.back();
   Variant* variable = variables.lookup(frame.nameId, ScopeMode::Nearest);
   if (!variable) return reportError(ScriptError::UndeclaredVariable, -1);
+  if (frame.index >= 0) return stepForIn(frame, *variable, next);
   if (nextStep(*variable, frame.endValue, frame.step)) {
     next = frame.startLine + 1;  // the frame stays for the next pass
   } else {

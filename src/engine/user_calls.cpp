@@ -2,12 +2,14 @@
 // parameters bound in a fresh local scope (by value, or as aliases of the
 // caller's variables for ByRef), and the body runs in a nested run loop.
 #include "engine/engine.h"
+#include "engine/macros.h"
 
 namespace wexlar {
 
 int Engine::callCompiledUser(const CompiledExpression& e, const ExpressionNode& n, Variant& out) {
   const UserFunction& function = userFunctions.at(n.nameId);
-  if (n.has(ExpressionNode::kHasRef)) return callWithReferences(e, n, function, out);
+  if (n.has(ExpressionNode::kHasRef) || n.has(ExpressionNode::kTakesDefaults))
+    return callWithReferences(e, n, function, out);
   // Arguments run in the caller's scope: a single one into a value here,
   // more onto the shared argument stack.
   if (n.right == 1) {
@@ -30,7 +32,7 @@ int Engine::callCompiledUser(const CompiledExpression& e, const ExpressionNode& 
       variables.bindLocal(function.params[i].nameId, std::move(argumentStack_[base + i]));
     argumentStack_.resize(base);
   }
-  return runCalledBody(function, out);
+  return runCalledBody(function, out, n.right);
 }
 
 int Engine::callWithReferences(const CompiledExpression& e, const ExpressionNode& n, const UserFunction& function,
@@ -48,6 +50,10 @@ int Engine::callWithReferences(const CompiledExpression& e, const ExpressionNode
   };
   for (int32_t i = 0; i < n.right; ++i) {
     const int32_t root = e.arguments[static_cast<size_t>(n.left + i)];
+    if (root < 0) {
+      argumentStack_.emplace_back();  // Default: bound below
+      continue;
+    }
     const ExpressionNode& argument = e.node(root);
     if (argument.kind == ExpressionNode::Kind::RefArgument) {
       if (resolveReference(e, argument, referenceArguments_.emplace_back())) return unwind();
@@ -68,11 +74,27 @@ int Engine::callWithReferences(const CompiledExpression& e, const ExpressionNode
     }
   }
 
+  // Parameters left out or given as Default take their defaults (a ByRef
+  // one as a value of its own); the defaults are read before the new scope.
+  const auto given = [&](size_t i) {
+    return i < static_cast<size_t>(n.right) && e.arguments[static_cast<size_t>(n.left) + i] >= 0;
+  };
+  for (size_t i = 0; i < function.params.size(); ++i) {
+    if (given(i)) continue;
+    const UserParameter& param = function.params[i];
+    if (i >= static_cast<size_t>(n.right)) argumentStack_.emplace_back();
+    Variant& slot = argumentStack_[base + i];
+    if (param.defaultMacro)
+      callMacro(*param.defaultMacro, *this, slot);
+    else
+      slot.copyFrom(param.defaultValue);
+  }
+
   variables.pushScope();
   size_t refIndex = refBase;
   for (size_t i = 0; i < function.params.size(); ++i) {
     const UserParameter& param = function.params[i];
-    if (param.byRef) {
+    if (param.byRef && given(i)) {
       const ReferenceArgument& ref = referenceArguments_[refIndex++];
       if (ref.element)
         variables.declareElementAlias(
@@ -89,7 +111,7 @@ int Engine::callWithReferences(const CompiledExpression& e, const ExpressionNode
 
   // An error inside the body has been reported already; the expression or
   // statement that made the call is abandoned without a second report.
-  return runCalledBody(function, out);
+  return runCalledBody(function, out, n.right);
 }
 
 }  // namespace wexlar

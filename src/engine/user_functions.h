@@ -9,18 +9,26 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/variant.h"
+#include "engine/macro_entry.h"
+
 namespace wexlar {
 
 struct UserParameter {
   std::string name;  // as written, without `$`
   bool byRef = false;
   int32_t nameId = -1;  // in the engine's name table
+  // `= value` on the Func line: a literal, or a macro read at each call.
+  bool hasDefault = false;
+  Variant defaultValue;
+  const MacroEntry* defaultMacro = nullptr;
 };
 
 struct UserFunction {
   std::string name;  // upper case
   int funcLine = 0;
   int paramCount = 0;
+  int requiredCount = 0;  // the parameters before the first with a default
   int endLine = 0;
   std::vector<UserParameter> params;
 };

@@ -4,6 +4,7 @@
 
 #include "core/array_ops.h"
 #include "engine/engine.h"
+#include "engine/expression_operators.h"
 
 namespace wexlar {
 
@@ -26,6 +27,7 @@ int Engine::assignment(const CompiledLine& line) {
     // The variable exists before the right-hand side runs.
     variable = variables.declare(line.nameId, Variant(std::string_view()), ScopeMode::Nearest);
   }
+  if (line.guardConstant && variables.isConstant(line.nameId, ScopeMode::Nearest)) return constantError(line.column);
 
   // A subscript list makes this an element's assignment when the variable
   // holds an array; otherwise the `[` stands where `=` must.
@@ -43,9 +45,17 @@ int Engine::assignment(const CompiledLine& line) {
     return reportError(ScriptError::ExpectedEquals, line.equalsColumn);
   }
 
+  // `+=` and its kin read the element before the right-hand side runs, as
+  // `$a[i] = $a[i] + value` would, with the subscripts run once.
+  Variant current;
+  if (line.compound) current.copyFrom(element ? *elementAt(*variable, subscripts) : *variable);
   Variant value;
   if (evaluateNode(line.code, line.value, value)) return 1;
   if (reportStatic(line.error)) return 1;
+  if (line.compound) {
+    expression::applyBinary(line.compoundOp, current, value);
+    value = std::move(current);
+  }
 
   // The right-hand side may have re-dimensioned or replaced the array, so the
   // element is located again; a variable's own Variant never moves.
@@ -87,6 +97,12 @@ int Engine::declare(const CompiledLine& line) {
   for (const CompiledLine::DeclareItem& item : line.items) {
     using ItemKind = CompiledLine::DeclareItem::Kind;
     if (item.kind == ItemKind::Fail) return reportStatic(item.error);
+    // A constant is never declared again (nor re-dimensioned).
+    if (line.constant || maybeConstant(item.nameId)) {
+      const bool constant = line.redim ? variables.isConstant(item.nameId, mode)
+                                       : variables.declaresConstant(item.nameId, mode);
+      if (constant) return constantError(item.column);
+    }
     Variant* variable = variables.lookup(item.nameId, mode);
     if (!variable) {
       if (line.redim) return reportError(ScriptError::UndeclaredVariable, item.column);
@@ -98,7 +114,11 @@ int Engine::declare(const CompiledLine& line) {
       variable->makeArray();
       std::array<int32_t, kMaxSubscripts> sizes{};
       int count = 0;
-      int lastColumn = 0;
+      int lastColumn = item.column;
+      if (item.sizeFromValues) {
+        if (item.valueCount == 0) return reportError(ScriptError::BadSubscript, item.column);
+        sizes[static_cast<size_t>(count++)] = item.valueCount;
+      }
       for (const CompiledLine::DeclareItem::Size& size : item.sizes) {
         lastColumn = size.column;
         Variant value;
@@ -115,12 +135,33 @@ int Engine::declare(const CompiledLine& line) {
       if (!array.allocate(std::span<const int32_t>(sizes.data(), static_cast<size_t>(count))))
         return reportError(ScriptError::ArrayTooLarge, lastColumn);
       if (line.redim) copyCommon(array, std::move(saved));
+      if (initialValues(line, item, *variable)) return 1;
     } else if (item.kind == ItemKind::Valued) {
       Variant value;
       if (evaluateNode(line.code, item.value, value)) return 1;
       *variable = std::move(value);
     }
+    if (line.constant) variables.markConstant(item.nameId, mode);
     if (reportStatic(item.error)) return 1;
+  }
+  return 0;
+}
+
+int Engine::initialValues(const CompiledLine& line, const CompiledLine::DeclareItem& item, Variant& variable) {
+  const ArrayValue* array = variable.asArray();
+  for (const CompiledLine::DeclareItem::Initial& value : item.initial) {
+    for (size_t d = 0; d < value.at.size(); ++d)
+      if (!array || value.at[d] >= array->dimensionSize(static_cast<int>(d)))
+        return reportError(ScriptError::TooManyInitialValues, item.column);
+  }
+  for (const CompiledLine::DeclareItem::Initial& value : item.initial) {
+    Variant worked;
+    if (evaluateNode(line.code, value.root, worked)) return 1;
+    // A value may have re-dimensioned the array: the element is found anew.
+    ArrayValue* now = variable.asArray();
+    Variant* element = now ? now->element(value.at) : nullptr;
+    if (!element) return reportError(ScriptError::SubscriptOutOfRange, item.column);
+    *element = std::move(worked);
   }
   return 0;
 }

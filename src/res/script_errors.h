@@ -62,6 +62,12 @@ enum class ScriptError : int {
   IfWithoutThen = 162,
   KeywordAfterThen = 165,
   NotAvailable = 170,
+  SwitchWithoutCase = 171,
+  EndSwitchWithoutSwitch = 172,
+  ContinueCaseOutsideCase = 173,
+  AssignToConstant = 174,
+  TooManyInitialValues = 175,
+  ForInWithoutArray = 176,
 };
 
 }  // namespace wexlar
