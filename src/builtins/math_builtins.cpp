@@ -34,7 +34,15 @@ double tangent(double x) { return std::tan(x); }
 double arcTangent(double x) { return std::atan(x); }
 
 int mathMod(BuiltinCall& call) {
-  call.result.setDouble(truncatedRemainder(call.args[0].toDouble(), call.args[1].toDouble()));
+  const Variant& a = call.args[0];
+  const Variant& b = call.args[1];
+  if (a.isInt32() && b.isInt32() && b.int32Value() != 0 && b.int32Value() != -1) {
+    // The common case, as truncatedRemainder works it out: a zero keeps a's sign.
+    const int32_t x = a.int32Value();
+    call.result.setDouble(std::copysign(static_cast<double>(x % b.int32Value()), static_cast<double>(x)));
+    return 0;
+  }
+  call.result.setDouble(truncatedRemainder(a.toDouble(), b.toDouble()));
   return 0;
 }
 

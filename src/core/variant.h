@@ -115,10 +115,13 @@ class Variant {
   }
   // Deep copy; copying onto itself does nothing.
   void copyFrom(const Variant& other) {
-    if (type_ != VariantType::Array && other.type_ != VariantType::String &&
-        other.type_ != VariantType::Array) {
-      // Plain values: no buffer to share and nothing deep to copy.
-      text_.reset();
+    if (type_ != VariantType::Array && other.type_ != VariantType::Array) {
+      // No array on either side: a String shares its buffer, a number's
+      // cached text is not carried over.
+      if (other.type_ == VariantType::String)
+        text_ = other.text_;
+      else
+        text_.reset();
       value_ = other.value_;
       type_ = other.type_;
       return;

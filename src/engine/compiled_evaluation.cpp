@@ -46,8 +46,6 @@ int Engine::evaluateBinary(const CompiledExpression& e, const ExpressionNode& n,
 }
 
 int Engine::otherTruth(const CompiledExpression& e, int32_t index, bool& truth) {
-  const ExpressionNode& n = e.node(index);
-  if (n.kind == Kind::And || n.kind == Kind::Or) return andOrTruth(e, n, truth);
   Variant value;
   if (evaluateNode(e, index, value)) return 1;
   truth = value.isTrue();

@@ -284,7 +284,7 @@ class Engine : public ErrorReporter {
   int constantError(int32_t column) { return reportError(ScriptError::AssignToConstant, column); }
   int returnWith(const CompiledExpression& e, int32_t root);
   // Reports `error` when it is set; 0 when it is not.
-  int reportStatic(const StaticError& error);
+  int reportStatic(const StaticError& error) { return error.set ? reportError(error.error, error.column) : 0; }
   int conditionTruth(const CompiledLine& line, bool& truth);
   // The value of a number, plain variable, or element subscripted by those,
   // where it lies; nullptr for any other node, or one that cannot be found
@@ -335,8 +335,16 @@ class Engine : public ErrorReporter {
           return 0;
         }
         return reportError(ScriptError::UndeclaredVariable, n.column);
+      case ExpressionNode::Kind::Text:
+        if (options.expandEnvStrings || options.expandVarStrings) return evaluateOther(e, n, out);
+        out.copyFrom(n.value);
+        return 0;
       case ExpressionNode::Kind::Binary:
         return evaluateBinary(e, n, out);
+      case ExpressionNode::Kind::Element:
+        return evaluateElement(e, n, out);
+      case ExpressionNode::Kind::Builtin:
+        return callCompiledBuiltin(e, n, out);
       case ExpressionNode::Kind::UserCall:
         return callCompiledUser(e, n, out);
       default:
@@ -352,6 +360,7 @@ class Engine : public ErrorReporter {
       if (leafComparison(e, n, truth)) return 0;
       return comparisonTruthOf(e, n, truth);
     }
+    if (n.kind == ExpressionNode::Kind::And || n.kind == ExpressionNode::Kind::Or) return andOrTruth(e, n, truth);
     return otherTruth(e, index, truth);
   }
   // A comparison of two operands that lie ready, worked out in place; false

@@ -217,6 +217,13 @@ int Engine::buildFunctionTable() {
     if (userFunctions.findUpper(name.text)) return reportError(ScriptError::DuplicateFunction, -1);
     if (!tokens->at(2).is(TokenKind::LeftParen)) return reportError(ScriptError::BadFuncStatement, -1);
 
+    auto parameter = [&](const std::string& text, bool byRef) {
+      UserParameter param;
+      param.name = text;
+      param.byRef = byRef;
+      param.nameId = variables.names().intern(text);
+      return param;
+    };
     UserFunction function;
     function.name = name.text;
     function.funcLine = line;
@@ -230,10 +237,10 @@ int Engine::buildFunctionTable() {
       if (token.isKeyword(Keyword::ByRef)) {
         ++i;
         if (!tokens->at(i).is(TokenKind::Variable)) return reportError(ScriptError::BadFuncStatement, -1);
-        function.params.push_back(UserParameter{tokens->at(i).text, true, variables.names().intern(tokens->at(i).text)});
+        function.params.push_back(parameter(tokens->at(i).text, true));
         ++i;
       } else if (token.is(TokenKind::Variable)) {
-        function.params.push_back(UserParameter{token.text, false, variables.names().intern(token.text)});
+        function.params.push_back(parameter(token.text, false));
         ++i;
       } else if (token.is(TokenKind::Comma)) {
         ++i;

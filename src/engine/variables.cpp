@@ -14,11 +14,6 @@ constexpr int kMaxSubscripts = ArrayValue::kMaxDimensions;
 
 }  // namespace
 
-int Engine::reportStatic(const StaticError& error) {
-  if (!error.set) return 0;
-  return reportError(error.error, error.column);
-}
-
 int Engine::assignment(const CompiledLine& line) {
   Variant* variable = variables.lookup(line.nameId, ScopeMode::Nearest);
   if (!variable) {
