@@ -57,8 +57,7 @@ class GuiListViewTest : public ScriptWindowTest {
   }
   static void select(HWND view, int row) {
     LVITEMA item{};
-    item.stateMask = LVIS_SELECTED;
-    item.state = row >= 0 ? LVIS_SELECTED : 0;
+    item.stateMask = item.state = LVIS_SELECTED;
     SendMessageA(view, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
   }
 };
@@ -71,13 +70,15 @@ constexpr const char* kFourRows =
     "$c = GUICtrlCreateListViewItem(\"gamma|333|dir|extra\", $lv)\n"
     "$d = GUICtrlCreateListViewItem(\"\", $lv)\n";
 
+// What `more` writes after the four rows are made (IDs 3 for the list view,
+// 4 to 7 for the items); a script error fails the test.
+std::string afterFourRows(const char* more) { return scriptOutput(std::string(kFourRows) + more); }
+
 TEST_F(GuiListViewTest, HeaderTextGivesTheColumnsAndEachRowOneTextPerColumn) {
-  const ScriptResult r = runScript(std::string(kFourRows) +
-                                   "ConsoleWrite($lv & \" \" & $a & \" \" & $b & \" \" & $c & \" \" & $d & @LF)\n"
-                                   "ConsoleWrite(GUIRead($a) & @LF & GUIRead($b) & @LF & GUIRead($c) & @LF)\n"
-                                   "ConsoleWrite(\"[\" & GUIRead($d) & \"] \" & GUIRead($lv))");
-  ASSERT_EQ(r.errorCount, 0) << r.output;
-  EXPECT_EQ(r.output, "3 4 5 6 7\nalpha|1|file\nbeta|22|\ngamma|333|dir\n[||] 0");
+  EXPECT_EQ(afterFourRows("ConsoleWrite($lv & \" \" & $a & \" \" & $b & \" \" & $c & \" \" & $d & @LF)\n"
+                          "ConsoleWrite(GUIRead($a) & @LF & GUIRead($b) & @LF & GUIRead($c) & @LF)\n"
+                          "ConsoleWrite(\"[\" & GUIRead($d) & \"] \" & GUIRead($lv))"),
+            "3 4 5 6 7\nalpha|1|file\nbeta|22|\ngamma|333|dir\n[||] 0");
   HWND view = control(3);
   EXPECT_EQ(headerTitles(view), (std::vector<std::string>{"Name", "Size", "Kind"}));
   EXPECT_EQ(rowIds(view), (std::vector<LPARAM>{4, 5, 6, 7}));
@@ -93,25 +94,21 @@ TEST_F(GuiListViewTest, HeaderTextGivesTheColumnsAndEachRowOneTextPerColumn) {
 }
 
 TEST_F(GuiListViewTest, EmptyHeaderStillShowsTheRowsFirstTexts) {
-  const ScriptResult r = runScript(
-      "GUICreate(\"One\", 200, 100)\n$lv = GUICtrlCreateListView(\"\", 10, 10)\n"
-      "ConsoleWrite(GUIRead(GUICtrlCreateListViewItem(\"only|dropped\", $lv)))");
-  ASSERT_EQ(r.errorCount, 0) << r.output;
-  EXPECT_EQ(r.output, "only");
+  EXPECT_EQ(scriptOutput("GUICreate(\"One\", 200, 100)\n$lv = GUICtrlCreateListView(\"\", 10, 10)\n"
+                         "ConsoleWrite(GUIRead(GUICtrlCreateListViewItem(\"only|dropped\", $lv)))"),
+            "only");
   EXPECT_EQ(headerTitles(control(3)), std::vector<std::string>{""});
 }
 
 TEST_F(GuiListViewTest, ItemsKeepTheirIdsWhenRowsBeforeThemGo) {
-  const ScriptResult r = runScript(std::string(kFourRows) +
-                                   "ConsoleWrite(GUICtrlDelete($a) & GUICtrlDelete($c) & \" \")\n"
-                                   "ConsoleWrite(GUIRead($b) & \" \" & GUIRead($a) & \" \")\n"
-                                   "ConsoleWrite(GUICtrlSetData($d, \"delta|4\") & GUICtrlSetData($a, \"x\") & \" \")\n"
-                                   "ConsoleWrite(GUIRead($d) & \" \")\n"
-                                   "$e = GUICtrlCreateListViewItem(\"epsilon\", $lv)\n"
-                                   "ConsoleWrite($e & \" \" & GUIRead($e))");
-  ASSERT_EQ(r.errorCount, 0) << r.output;
   // A deleted item's ID names nothing: GUIRead and GUICtrlSetData give 0.
-  EXPECT_EQ(r.output, "11 beta|22| 0 10 delta|4| 8 epsilon||");
+  EXPECT_EQ(afterFourRows("ConsoleWrite(GUICtrlDelete($a) & GUICtrlDelete($c) & \" \")\n"
+                          "ConsoleWrite(GUIRead($b) & \" \" & GUIRead($a) & \" \")\n"
+                          "ConsoleWrite(GUICtrlSetData($d, \"delta|4\") & GUICtrlSetData($a, \"x\") & \" \")\n"
+                          "ConsoleWrite(GUIRead($d) & \" \")\n"
+                          "$e = GUICtrlCreateListViewItem(\"epsilon\", $lv)\n"
+                          "ConsoleWrite($e & \" \" & GUIRead($e))"),
+            "11 beta|22| 0 10 delta|4| 8 epsilon||");
   HWND view = control(3);
   EXPECT_EQ(rowIds(view), (std::vector<LPARAM>{5, 7, 8}));
   EXPECT_EQ(cell(view, 1, 0), "delta");
@@ -119,7 +116,7 @@ TEST_F(GuiListViewTest, ItemsKeepTheirIdsWhenRowsBeforeThemGo) {
 }
 
 TEST_F(GuiListViewTest, ReadingTheListViewGivesTheSelectedItemsId) {
-  ASSERT_EQ(runScript(kFourRows).errorCount, 0);
+  afterFourRows("");
   HWND view = control(3);
   const auto selected = [] { return scriptOutput("ConsoleWrite(GUIRead(3))"); };
   EXPECT_EQ(selected(), "0");
@@ -133,13 +130,11 @@ TEST_F(GuiListViewTest, ReadingTheListViewGivesTheSelectedItemsId) {
 }
 
 TEST_F(GuiListViewTest, DeletingAListViewTakesItsItemsAndNoOthers) {
-  const ScriptResult r = runScript(std::string(kFourRows) +
-                                   "$other = GUICtrlCreateListView(\"One\", 10, 170, 100, 20)\n"
-                                   "$kept = GUICtrlCreateListViewItem(\"kept\", $other)\n"
-                                   "ConsoleWrite(GUICtrlDelete($lv) & GUIRead($a) & GUIRead($d) & "
-                                   "GUICtrlSetData($b, \"x\") & \" \" & GUIRead($kept))");
-  ASSERT_EQ(r.errorCount, 0) << r.output;
-  EXPECT_EQ(r.output, "1000 kept");
+  EXPECT_EQ(afterFourRows("$other = GUICtrlCreateListView(\"One\", 10, 170, 100, 20)\n"
+                          "$kept = GUICtrlCreateListViewItem(\"kept\", $other)\n"
+                          "ConsoleWrite(GUICtrlDelete($lv) & GUIRead($a) & GUIRead($d) & "
+                          "GUICtrlSetData($b, \"x\") & \" \" & GUIRead($kept))"),
+            "1000 kept");
   for (int32_t id = 3; id <= 7; ++id) EXPECT_FALSE(gui::guiManager().resolveControlId(id)) << id;
 }
 
@@ -169,10 +164,8 @@ TEST_F(GuiListViewTest, AnItemNeedsAListViewOfTheCurrentWindow) {
 // The header tells its list view of a click, which tells the window which
 // column it was: the event is the list view's, the column its state.
 TEST_F(GuiListViewTest, HeaderClickIsTheListViewsEventAndNamesTheColumn) {
-  const ScriptResult made = runScript(std::string(kFourRows) +
-                                      "GUISetState()\nConsoleWrite(GUICtrlGetState($lv) & \" \" & GUICtrlGetState($a))");
-  ASSERT_EQ(made.errorCount, 0) << made.output;
-  EXPECT_EQ(made.output, "-1 80");
+  EXPECT_EQ(afterFourRows("GUISetState()\nConsoleWrite(GUICtrlGetState($lv) & \" \" & GUICtrlGetState($a))"),
+            "-1 80");
   HWND view = control(3);
   const auto header = reinterpret_cast<HWND>(SendMessageA(view, LVM_GETHEADER, 0, 0));
   for (int column : {2, 0}) {
