@@ -15,6 +15,7 @@
 #include "gui/gui_control_create.h"
 #include "gui/gui_control_destroy.h"
 #include "gui/gui_manager.h"
+#include "gui/list_view_rows.h"
 
 namespace wexlar {
 
@@ -113,6 +114,9 @@ int guiCtrlSetData(BuiltinCall& call) {
       break;
     case ControlType::Slider:
       result = SendMessageA(h, TBM_SETPOS, TRUE, std::atoi(data.c_str()));
+      break;
+    case ControlType::ListViewItem:
+      result = gui::setRowText(control.partner, found.id(), data) ? 1 : 0;
       break;
     case ControlType::Pic:
     case ControlType::Icon:
@@ -237,7 +241,10 @@ int guiCtrlSetState(BuiltinCall& call) {
 
 int guiCtrlGetState(BuiltinCall& call) {
   const ResolvedControl found = call.args.has(0) ? resolve(call) : ResolvedControl{};
-  call.result.setInt32(found ? found.control->state : -1);
+  if (!found) return call.returnInt(-1);
+  // A list view tells which column's header was clicked, for sorting by it.
+  const GuiControl& control = *found.control;
+  call.result.setInt32(control.type == ControlType::ListView ? control.clickedColumn : control.state);
   return 0;
 }
 
@@ -301,6 +308,12 @@ int guiRead(BuiltinCall& call) {
       call.result.setInt32(id);
       return 0;
     }
+    case ControlType::ListView:
+      call.result.setInt32(gui::selectedItem(h));
+      return 0;
+    case ControlType::ListViewItem:
+      call.result.setString(gui::rowText(control.partner, found.id()));
+      return 0;
     case ControlType::TreeItem: {
       TVITEMA tv{};
       tv.mask = TVIF_STATE;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gui/control_image.h"
+#include "gui/list_view_rows.h"
 #include "platform/kernel_handles.h"
 
 namespace wexlar::gui {
@@ -168,6 +169,15 @@ bool createTreeItem(Creation& c) {
   return true;
 }
 
+bool createListViewItem(Creation& c) {
+  const ResolvedControl view = c.manager.resolveControlId(c.request.parent);
+  if (!view || view.window != &c.window || view.control->type != ControlType::ListView ||
+      !appendRow(view.control->handle, c.id(), c.request.text))
+    return false;
+  c.control.partner = view.control->handle;
+  return true;
+}
+
 bool createUpDown(Creation& c, uint32_t style) {
   const ResolvedControl input = c.manager.resolveControlId(c.request.parent);
   if (c.request.parent < 0 || !input || input.window != &c.window ||
@@ -292,6 +302,9 @@ bool createWindowControl(Creation& c, uint32_t style, uint32_t exStyle) {
       w.currentTreeView = child;
       w.treeImage = w.treeSelectedImage = -1;
       break;
+    case ControlType::ListView:
+      addColumns(child, text);
+      break;
     default:
       break;
   }
@@ -401,6 +414,7 @@ CreateResult createControl(GuiManager& manager, const ControlRequest& request,
     case ControlType::ContextMenu: made = createContextMenu(c); break;
     case ControlType::TabItem: made = createTabItem(c); break;
     case ControlType::TreeItem: made = createTreeItem(c); break;
+    case ControlType::ListViewItem: made = createListViewItem(c); break;
     case ControlType::UpDown: made = createUpDown(c, style); break;
     default: made = createWindowControl(c, style, exStyle); break;
   }

@@ -14,7 +14,7 @@ struct ControlRequest {
   int32_t index = 0;           // icon or clip number
   int32_t left = -1, top = -1, width = -1, height = -1;
   int32_t style = -1, exStyle = -1;
-  int32_t parent = -1;         // menus and tree items: the parent's ID; up-down: its input
+  int32_t parent = -1;         // menus, tree and list-view items: the parent's ID; up-down: its input
   int32_t position = -1;       // menus: insertion position
   bool radio = false;          // menu items: radio-check mark
 };

@@ -1,5 +1,7 @@
 #include "gui/gui_control_destroy.h"
 
+#include "gui/list_view_rows.h"
+
 namespace wexlar::gui {
 
 namespace {
@@ -33,7 +35,7 @@ void deleteTabItem(GuiManager& manager, int windowIndex, GuiWindow& window, int 
   item.tabPage = kNoTabPage;
 }
 
-// Frees the slots of the items that go with the menu or tree holding them.
+// Frees the slots of the items that go with the menu, tree or list view holding them.
 template <class Held>
 void freeHeldItems(GuiManager& manager, GuiWindow& window, Held held) {
   for (int i = kFirstControl; i <= window.highest; ++i) {
@@ -55,6 +57,9 @@ void destroyControl(GuiManager& manager, int windowIndex, GuiWindow& window, int
       break;
     case ControlType::TreeItem:
       SendMessageA(control.partner, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(control.treeItem));
+      break;
+    case ControlType::ListViewItem:
+      deleteRow(control.partner, static_cast<int32_t>(id));
       break;
     case ControlType::TabItem:
     case ControlType::ContextMenu:
@@ -88,8 +93,10 @@ void deleteControl(GuiManager& manager, int windowIndex, GuiWindow& window, int 
       });
       break;
     case ControlType::TreeView:
+    case ControlType::ListView:
       freeHeldItems(manager, window, [&](const GuiControl& item) {
-        return item.type == ControlType::TreeItem && item.partner == control.handle;
+        return (item.type == ControlType::TreeItem || item.type == ControlType::ListViewItem) &&
+               item.partner == control.handle;
       });
       break;
     default:
@@ -99,6 +106,10 @@ void deleteControl(GuiManager& manager, int windowIndex, GuiWindow& window, int 
 }
 
 void destroyControls(GuiManager& manager, int windowIndex, GuiWindow& window) {
+  // Rows go with their list view: emptied at once, no item searches for its row.
+  for (int i = kFirstControl; i <= window.highest; ++i)
+    if (const GuiControl* view = window.control(i); view && view->type == ControlType::ListView)
+      SendMessageA(view->handle, LVM_DELETEALLITEMS, 0, 0);
   // From the last: items go before the menus and trees that hold them.
   for (int i = window.highest; i >= kFirstControl; --i)
     if (window.control(i)) destroyControl(manager, windowIndex, window, i);

@@ -11,8 +11,8 @@ namespace wexlar::gui {
 void destroyControl(GuiManager& manager, int windowIndex, GuiWindow& window, int index);
 
 // Deletes control `index` as GUICtrlDelete does: a tab takes its items with
-// it, a tab item the controls on its page, a menu its items, a tree view its
-// items.
+// it, a tab item the controls on its page, a menu its items, a tree or list
+// view its items.
 void deleteControl(GuiManager& manager, int windowIndex, GuiWindow& window, int index);
 
 // Takes down every control of a window whose record has left the manager's

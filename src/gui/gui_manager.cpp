@@ -306,6 +306,7 @@ bool GuiManager::controlNotification(int32_t id, int n) {
     case ControlType::TreeItem:
     case ControlType::Slider:
     case ControlType::UpDown:
+    case ControlType::ListView:  // a header clicked
       event = true;
       break;
     case ControlType::Tab:

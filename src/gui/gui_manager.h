@@ -23,7 +23,8 @@ struct GuiControl {
   HMENU menu = nullptr;
   HTREEITEM treeItem = nullptr;
   std::string eventFunction;
-  HWND partner = nullptr;
+  HWND partner = nullptr;  // tree and list-view items: their view; up-down: its input
+  int32_t clickedColumn = -1;  // list view: the column whose header was clicked last
   UniqueImageList imageList;
   UniqueFont font;
   ControlImage image;

@@ -42,6 +42,9 @@ constexpr ControlKind kTab{"SysTabControl32", 0, WS_CLIPSIBLINGS | WS_TABSTOP, 0
                            false, false, 768, true, true};
 constexpr ControlKind kTree{"SysTreeView32", kTreeDefault, WS_TABSTOP, 0, 150, 150, false, false,
                             -1, true, true};
+// Report view with its columns, the selection shown without the focus, one row at a time.
+constexpr ControlKind kListView{"SysListView32", LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL,
+                                WS_TABSTOP, WS_EX_CLIENTEDGE, 150, 150, true, true, 1, true, true};
 constexpr ControlKind kSlider{"msctls_trackbar32", TBS_AUTOTICKS, 0, 0, -1, -1, false, false, 1,
                               true, true};
 constexpr ControlKind kUpDown{"msctls_updown32", UDS_SETBUDDYINT | UDS_ALIGNRIGHT, 0, 0, 0, 0,
@@ -72,6 +75,7 @@ const ControlKind& controlKind(ControlType type) noexcept {
     case ControlType::Tab: return kTab;
     case ControlType::TreeView: return kTree;
     case ControlType::Slider: return kSlider;
+    case ControlType::ListView: return kListView;
     case ControlType::UpDown: return kUpDown;
     case ControlType::Label: return kLabel;
     case ControlType::Button: return kButton;
@@ -219,6 +223,18 @@ std::vector<std::string_view> splitListText(std::string_view text) {
     start = bar + 1;
   }
   return pieces;
+}
+
+std::vector<std::string_view> columnTitles(std::string_view header) {
+  std::vector<std::string_view> titles = splitListText(header);
+  if (titles.empty()) titles.emplace_back();
+  return titles;
+}
+
+std::vector<std::string_view> rowCells(std::string_view row, size_t columns) {
+  std::vector<std::string_view> cells = splitListText(row);
+  cells.resize(columns);
+  return cells;
 }
 
 }  // namespace wexlar::gui

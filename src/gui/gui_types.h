@@ -1,7 +1,8 @@
 #pragma once
 // The plain facts of script GUIs that need no window: control types and what
 // each is made of, control IDs, the layout cursor, docking arithmetic, the
-// event ring, date texts and list texts. The window side builds on these.
+// event ring, date texts, list texts and list-view rows. The window side
+// builds on these.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -19,8 +20,8 @@ constexpr int kNoTabPage = 255;
 enum class ControlType : uint8_t {
   Combo = 0, List = 1, Edit = 2, Input = 3, Group = 4, Date = 5, Pic = 6, Icon = 7,
   Progress = 8, Avi = 9, Tab = 10, TabItem = 11, ContextMenu = 12, Menu = 14, MenuItem = 15,
-  TreeView = 16, TreeItem = 17, Slider = 18, UpDown = 21, Label = 22, Button = 23,
-  Checkbox = 24, Radio = 25,
+  TreeView = 16, TreeItem = 17, Slider = 18, ListView = 19, ListViewItem = 20, UpDown = 21,
+  Label = 22, Button = 23, Checkbox = 24, Radio = 25,
 };
 
 // How a window control of one type is made.
@@ -120,6 +121,13 @@ void applyDateText(std::string_view text, bool withDate, DateFields& fields) noe
 // is an entry, a trailing separator adds nothing, and a piece longer than 4094
 // characters ends the list.
 std::vector<std::string_view> splitListText(std::string_view text);
+
+// The column titles of a list view's header text, split as a list text; an
+// empty text still gives one (untitled) column, so that rows can show.
+std::vector<std::string_view> columnTitles(std::string_view header);
+// Exactly `columns` cell texts of a row text split as a list text: pieces
+// beyond the last column are left out, missing ones are empty.
+std::vector<std::string_view> rowCells(std::string_view row, size_t columns);
 
 // 0xRRGGBB to the platform's 0xBBGGRR (and back: the swap is its own inverse).
 constexpr int32_t swapRedBlue(int32_t colour) noexcept {

@@ -308,8 +308,10 @@ int createMenuItem(BuiltinCall& call) {
   return create(call, request);
 }
 
-int createTreeItem(BuiltinCall& call) {
-  gui::ControlRequest request{gui::ControlType::TreeItem};
+// A tree or list-view item: its text and the ID of what it goes under.
+template <gui::ControlType Type>
+int createItem(BuiltinCall& call) {
+  gui::ControlRequest request{Type};
   request.text = call.args.textOr(0, "");
   request.parent = call.args.intOr(1, 0);
   return create(call, request);
@@ -347,6 +349,7 @@ constexpr BuiltinDeclaration kDeclarations[] = {
     {"GUICTRLCREATEEDIT", &createWithText<ControlType::Edit>},
     {"GUICTRLCREATECOMBO", &createWithText<ControlType::Combo>},
     {"GUICTRLCREATELIST", &createWithText<ControlType::List>},
+    {"GUICTRLCREATELISTVIEW", &createWithText<ControlType::ListView>},
     {"GUICTRLCREATEGROUP", &createWithText<ControlType::Group>},
     {"GUICTRLCREATEDATE", &createWithText<ControlType::Date>},
     {"GUICTRLCREATEPIC", &createWithText<ControlType::Pic>},
@@ -360,7 +363,8 @@ constexpr BuiltinDeclaration kDeclarations[] = {
     {"GUICTRLCREATECONTEXTMENU", &createContextMenu},
     {"GUICTRLCREATEMENU", &createMenu},
     {"GUICTRLCREATEMENUITEM", &createMenuItem},
-    {"GUICTRLCREATETREEVIEWITEM", &createTreeItem},
+    {"GUICTRLCREATETREEVIEWITEM", &createItem<ControlType::TreeItem>},
+    {"GUICTRLCREATELISTVIEWITEM", &createItem<ControlType::ListViewItem>},
     {"GUICTRLCREATEUPDOWN", &createUpDown},
 };
 

@@ -159,6 +159,12 @@ LRESULT GuiManager::onNotify(int index, GuiWindow& owner, WPARAM, LPARAM lParam)
         controlNotification(id, page);
       }
       break;
+    case LVN_COLUMNCLICK:
+      if (found.control->type == ControlType::ListView) {
+        found.control->clickedColumn = reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem;
+        controlNotification(id, 0);
+      }
+      break;
     case NM_CLICK:
       if (found.control->type == ControlType::TreeView) {
         TVHITTESTINFO hit{};

@@ -15,7 +15,7 @@ struct BuiltinName {
   int maxArgs;
 };
 
-inline constexpr int kBuiltinCount = 284;
+inline constexpr int kBuiltinCount = 286;
 
 // Sorted in ascending byte order so findBuiltin can halve the range.
 inline constexpr std::array<BuiltinName, kBuiltinCount> kBuiltinNames{{
@@ -124,6 +124,8 @@ inline constexpr std::array<BuiltinName, kBuiltinCount> kBuiltinNames{{
     {"GUICTRLCREATEINPUT", 3, 7},
     {"GUICTRLCREATELABEL", 3, 7},
     {"GUICTRLCREATELIST", 3, 7},
+    {"GUICTRLCREATELISTVIEW", 3, 7},
+    {"GUICTRLCREATELISTVIEWITEM", 2, 2},
     {"GUICTRLCREATEMENU", 1, 3},
     {"GUICTRLCREATEMENUITEM", 2, 4},
     {"GUICTRLCREATEPIC", 3, 7},

@@ -1,7 +1,7 @@
 // The images of script windows and their controls are owned: a thousand image
 // changes, a window's icons, and controls made with images and deleted alone
 // or with their window leave the process's GDI and USER object counts where
-// they were.
+// they were; so do list views and their rows.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -142,6 +142,14 @@ const ImageCase kImageCases[] = {
      "GUICtrlDelete(GUICtrlCreatePic(\"{media}\\picture.bmp\", 10, 10, 64, 64))\n"
      "$b = GUICtrlCreateButton(\"\", 10, 100, 80, 80, 0x80)\n"
      "GUICtrlSetImage($b, \"{media}\\picture.bmp\")\nGUICtrlDelete($b)",
+     100},
+    // List views with their rows, deleted item by item, whole, and with their window.
+    {"list_views", "",
+     "GUICreate(\"Lists\", 300, 200, 60, 60)\n"
+     "$v = GUICtrlCreateListView(\"a|b|c\", 10, 10, 200, 100)\n"
+     "For $j = 1 To 20\n  $item = GUICtrlCreateListViewItem(\"x|y|z\", $v)\nNext\n"
+     "GUICtrlDelete($item)\nGUICtrlDelete($v)\n"
+     "GUICtrlCreateListViewItem(\"row\", GUICtrlCreateListView(\"one|two\", 10, 120))\nGUIDelete()",
      100},
     {"deleted_window", "",
      "GUICreate(\"Gone\", 200, 100, 60, 60)\nGUICtrlCreateIcon(\"{media}\\icon.ico\", 0, 10, 10)\n"

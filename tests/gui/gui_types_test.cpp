@@ -173,6 +173,28 @@ TEST(GuiListText, SplitsAtBars) {
   EXPECT_EQ(splitListText(fits + "|z").size(), 2u);
 }
 
+TEST(GuiListViewText, HeaderGivesColumnsAndRowsFillThemExactly) {
+  using V = std::vector<std::string_view>;
+  EXPECT_EQ(columnTitles("Name|Size|Kind"), (V{"Name", "Size", "Kind"}));
+  EXPECT_EQ(columnTitles("One"), (V{"One"}));
+  EXPECT_EQ(columnTitles(""), (V{""}));
+  EXPECT_EQ(columnTitles("a||c|"), (V{"a", "", "c"}));
+  struct Row {
+    const char* text;
+    size_t columns;
+    V cells;
+  };
+  const Row rows[] = {
+      {"a|b|c", 3, {"a", "b", "c"}},
+      {"a", 3, {"a", "", ""}},
+      {"a|b|c|d|e", 2, {"a", "b"}},
+      {"", 2, {"", ""}},
+      {"|b", 3, {"", "b", ""}},
+      {"a||c", 3, {"a", "", "c"}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(rowCells(row.text, row.columns), row.cells) << row.text;
+}
+
 TEST(GuiControlKinds, DefaultStylesAndSizes) {
   struct Row {
     ControlType type;
@@ -185,6 +207,8 @@ TEST(GuiControlKinds, DefaultStylesAndSizes) {
       {ControlType::Combo, "Combobox", 2162754, 200, 150},
       {ControlType::List, "Listbox", 10551299, 200, 150},
       {ControlType::TreeView, "SysTreeView32", 65591, 150, 150},
+      {ControlType::ListView, "SysListView32",
+       WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, 150, 150},
       {ControlType::Checkbox, "button", 65539, -1, -1},
       {ControlType::Group, "button", 131079, 200, 150},
       {ControlType::Input, "edit", WS_TABSTOP | ES_AUTOHSCROLL, 200, 20},

@@ -94,6 +94,8 @@ TEST_F(GuiWindowTest, ControlClassesStylesAndSizes) {
       {"GUICtrlCreateSlider(10, 20, 120, 30)", "msctls_trackbar32", TBS_AUTOTICKS, 0, 120, 30},
       {"GUICtrlCreateTab(10, 20)", "SysTabControl32", WS_TABSTOP | WS_CLIPSIBLINGS, 0, 150, 150},
       {"GUICtrlCreateTreeView(10, 20)", "SysTreeView32", 65591, 0, 150, 150},
+      {"GUICtrlCreateListView(\"a|b\", 10, 20)", "SysListView32",
+       WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS | LVS_SINGLESEL, WS_EX_CLIENTEDGE, 150, 150},
       {"GUICtrlCreateLabel(\"l\", 10, 20, 50, 15)", "Static", SS_NOTIFY, 0, 50, 15},
   };
   for (const ControlCase& c : cases) {

@@ -10,7 +10,7 @@ namespace {
 
 TEST(BuiltinNames, TableIsSortedAndEveryNameIsFound) {
   const auto rows = builtinNames();
-  ASSERT_EQ(rows.size(), 284u);
+  ASSERT_EQ(rows.size(), 286u);
   int openEnded = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (i > 0) {
@@ -34,12 +34,13 @@ TEST(BuiltinNames, RowsCarryTheirArgumentCounts) {
   const Row rows[] = {
       {"ABS", 0, 1, 1}, {"BITAND", 8, 2, 255}, {"BITOR", 10, 2, 255}, {"BITXOR", 12, 2, 255},
       {"CONSOLEREAD", 20, 0, 1}, {"CONSOLEWRITEERROR", 22, 1, 1}, {"DLLCALL", 44, 3, 255},
-      {"FILECREATESHORTCUT", 65, 2, 9}, {"GUICREATE", 92, 1, 8}, {"MSGBOX", 175, 3, 4}, {"OPT", 177, 2, 2},
-      {"RUN", 198, 1, 4}, {"RUNWAIT", 200, 1, 3}, {"SPLASHTEXTON", 210, 2, 10}, {"STDERRREAD", 213, 1, 2},
-      {"STDINWRITE", 214, 1, 2}, {"STDIOCLOSE", 215, 1, 1}, {"STDOUTREAD", 216, 1, 2},
-      {"STRINGFORMAT", 219, 1, 33}, {"STRINGLEN", 232, 1, 1}, {"STRINGREGEXP", 235, 2, 4},
-      {"STRINGREGEXPREPLACE", 236, 3, 4}, {"URLDOWNLOADTOFILE", 253, 2, 2}, {"WEXLARSETOPTION", 255, 2, 2},
-      {"WINWAITNOTACTIVE", 283, 1, 3}};
+      {"FILECREATESHORTCUT", 65, 2, 9}, {"GUICREATE", 92, 1, 8}, {"GUICTRLCREATELISTVIEW", 105, 3, 7},
+      {"GUICTRLCREATELISTVIEWITEM", 106, 2, 2}, {"MSGBOX", 177, 3, 4}, {"OPT", 179, 2, 2},
+      {"RUN", 200, 1, 4}, {"RUNWAIT", 202, 1, 3}, {"SPLASHTEXTON", 212, 2, 10}, {"STDERRREAD", 215, 1, 2},
+      {"STDINWRITE", 216, 1, 2}, {"STDIOCLOSE", 217, 1, 1}, {"STDOUTREAD", 218, 1, 2},
+      {"STRINGFORMAT", 221, 1, 33}, {"STRINGLEN", 234, 1, 1}, {"STRINGREGEXP", 237, 2, 4},
+      {"STRINGREGEXPREPLACE", 238, 3, 4}, {"URLDOWNLOADTOFILE", 255, 2, 2}, {"WEXLARSETOPTION", 257, 2, 2},
+      {"WINWAITNOTACTIVE", 285, 1, 3}};
   for (const Row& r : rows) {
     ASSERT_EQ(findBuiltin(r.name), r.index) << r.name;
     const BuiltinName* row = builtinName(r.index);
@@ -55,7 +56,7 @@ TEST(BuiltinNames, UnknownNamesAndIndexesAreNone) {
     EXPECT_EQ(findBuiltin(name), -1) << name;
   }
   EXPECT_EQ(builtinName(-1), nullptr);
-  EXPECT_EQ(builtinName(284), nullptr);
+  EXPECT_EQ(builtinName(286), nullptr);
 }
 
 }  // namespace
