@@ -6,11 +6,11 @@
 #include <mmsystem.h>
 
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "builtins/builtin_families.h"
+#include "builtins/ini_text_limits.h"
 #include "core/array_ops.h"
 #include "engine/application_state.h"
 #include "platform/unique_resource.h"
@@ -38,22 +38,13 @@ std::string iniPath(const Variant& file) {
   return path;
 }
 
-// The system's INI functions fault on a text of 32767 characters or more
-// (each is converted to a counted wide text): longer ones never reach them.
-constexpr std::size_t kIniTextLimit = 32766;
-
-bool iniTextsFit(std::initializer_list<std::string_view> texts) {
-  for (std::string_view text : texts)
-    if (text.size() > kIniTextLimit) return false;
-  return true;
-}
-
 int iniRead(BuiltinCall& call) {
   const std::string path = iniPath(call.args[0]);
   const std::string section(call.args[1].toText()), key(call.args[2].toText());
   const std::string_view fallback = call.args[3].toText();
-  // No key of a longer name can be in a file the system reads.
-  if (!iniTextsFit({section, key})) {
+  // No key of a longer name can be in a file the system reads, nor a file
+  // of a longer name be opened.
+  if (!iniTextsFit({path, section, key})) {
     call.result.setString(fallback);
     return 0;
   }
@@ -75,7 +66,7 @@ int iniRead(BuiltinCall& call) {
 int writeIniKey(BuiltinCall& call, const char* value) {
   const std::string path = iniPath(call.args[0]);
   const std::string section(call.args[1].toText()), key(call.args[2].toText());
-  if (!iniTextsFit({section, key, value ? std::string_view(value) : std::string_view()}) ||
+  if (!iniTextsFit({path, section, key, value ? std::string_view(value) : std::string_view()}) ||
       !WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str())) {
     call.result.setInt32(0);
     return 0;
