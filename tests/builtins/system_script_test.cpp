@@ -129,6 +129,19 @@ ConsoleWrite(EnvSet("WEXLAR_ENV_TEST") & "[" & EnvGet("WEXLAR_ENV_TEST") & "]"))
   EXPECT_EQ(GetEnvironmentVariableA("WEXLAR_ENV_TEST", value, sizeof value), 0u);
 }
 
+// Names and values too long for the system (which faults on them, or keeps
+// them cut short) are refused and change nothing; the longest that fit work.
+TEST(EnvScript, TextsTooLongForTheSystemAreRefused) {
+  const ScopeExit cleaner([] { SetEnvironmentVariableA("WEXLAR_ENV_TEST", nullptr); });
+  SetEnvironmentVariableA("WEXLAR_ENV_TEST", "kept");
+  EXPECT_EQ(scriptOutput(R"($fits = StringFormat("%032766d", 7)
+$long = StringFormat("%032767d", 7)
+ConsoleWrite(EnvSet("WEXLAR_ENV_TEST", $long) & EnvGet("WEXLAR_ENV_TEST") & "|")
+ConsoleWrite(EnvSet($long, "v") & "[" & EnvGet($long) & "]" & @error & EnvSet($long) & "|")
+ConsoleWrite(EnvSet("WEXLAR_ENV_TEST", $fits) & (EnvGet("WEXLAR_ENV_TEST") = $fits)))"),
+            "0kept|0[]00|11");
+}
+
 TEST(EnvScript, UpdateBroadcastsAndReturns) {
   const auto start = Clock::now();
   EXPECT_EQ(scriptOutput("ConsoleWrite(EnvUpdate() & @error)"), "10");
