@@ -97,10 +97,12 @@ bool shellFileOperation(UINT operation, const std::string& from, const std::stri
   return SHFileOperationA(&operationData) == 0 && !operationData.fAnyOperationsAborted;
 }
 
+// The shell reports success for a pattern that matches nothing, so that is
+// asked first: nothing recycled is no success.
 int fileRecycle(BuiltinCall& call) {
   const std::string path = fullPathOf(call.args[0].toText());
-  const bool done = !path.empty() && shellFileOperation(FO_DELETE, path, nullptr,
-                                                        FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT);
+  const bool done = !path.empty() && pathExists(path.c_str()) &&
+                    shellFileOperation(FO_DELETE, path, nullptr, FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT);
   call.result.setInt32(done ? 1 : 0);
   return 0;
 }

@@ -184,8 +184,8 @@ int mathRandom(BuiltinCall& call) {
   } else if (call.args.size() == 1) {
     if (!call.args[0].isDouble()) {
       call.setError(1);
-    } else if (!(call.args[0].doubleValue() > 0)) {
-      call.setError(2);
+    } else if (!(call.args[0].doubleValue() > 0) || !std::isfinite(call.args[0].doubleValue())) {
+      call.setError(2);  // no range to draw from
     } else {
       call.result.setDouble(randomDraw() * call.args[0].doubleValue());
     }
@@ -196,11 +196,11 @@ int mathRandom(BuiltinCall& call) {
     }
     const double low = call.args[0].toDouble();
     const double high = call.args[1].toDouble();
-    if (!(low < high)) {
-      call.setError(2);
+    if (!(low < high) || !std::isfinite(low) || !std::isfinite(high)) {
+      call.setError(2);  // no range to draw from
       return 0;
     }
-    call.result.setDouble(low + randomDraw() * (high - low));
+    call.result.setDouble(randomBetween(low, high, randomDraw()));
   }
   return 0;
 }

@@ -1,6 +1,7 @@
 // Rounding, remainders, shifts and locale-free number reading.
 #include "builtins/math_ops.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -39,8 +40,25 @@ double powerOfTen(int d) {
 }  // namespace
 
 double roundToDecimals(double x, int decimals) {
-  const double factor = powerOfTen(decimals);
-  return x >= 0 ? std::floor(x * factor + 0.5) / factor : std::ceil(x * factor - 0.5) / factor;
+  // Past 10^±400 every finite double scales to infinity or to zero.
+  constexpr int kFarthest = 400;
+  const double factor = powerOfTen(std::clamp(decimals, -kFarthest, kFarthest));
+  if (!std::isfinite(x)) return x;
+  // So coarse a step that x rounds to zero (and 0 / 0 must not be computed).
+  if (factor == 0) return std::copysign(0.0, x);
+  // From 2^52 up a double has no fraction left at that scale: x is already
+  // rounded, and adding 0.5 could only move it (or overflow to infinity).
+  constexpr double kNoFraction = 4503599627370496.0;
+  const double scaled = x * factor;
+  if (!(std::fabs(scaled) < kNoFraction)) return x;
+  return x >= 0 ? std::floor(scaled + 0.5) / factor : std::ceil(scaled - 0.5) / factor;
+}
+
+double randomBetween(double low, double high, double draw) {
+  const double span = high - low;
+  // Weighting the bounds instead never leaves the doubles.
+  const double value = std::isfinite(span) ? low + draw * span : low * (1 - draw) + high * draw;
+  return value < high ? value : std::nextafter(high, low);
 }
 
 double truncatedRemainder(double a, double b) {

@@ -6,8 +6,14 @@
 namespace wexlar {
 
 // Halves round away from zero: floor(x*10^d + 0.5)/10^d for x >= 0, else
-// ceil(x*10^d - 0.5)/10^d. d may be negative (tens, hundreds, ...).
+// ceil(x*10^d - 0.5)/10^d. d may be negative (tens, hundreds, ...). Where
+// x*10^d has no fraction left (or is infinite) x itself is the result; where
+// 10^d is too small to be a double, zero.
 double roundToDecimals(double x, int decimals);
+
+// low + draw * (high - low) for a draw in [0, 1) and finite low < high, kept
+// inside [low, high) even where high - low overflows or the sum rounds up.
+double randomBetween(double low, double high, double draw);
 
 // Remainder with the quotient truncated toward zero (sign of a); NaN for b = 0.
 double truncatedRemainder(double a, double b);

@@ -6,11 +6,11 @@
 #include <mmsystem.h>
 
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "builtins/builtin_families.h"
+#include "builtins/system_text_limit.h"
 #include "core/array_ops.h"
 #include "engine/application_state.h"
 #include "platform/unique_resource.h"
@@ -38,28 +38,19 @@ std::string iniPath(const Variant& file) {
   return path;
 }
 
-// The system's INI functions fault on a text of 32767 characters or more
-// (each is converted to a counted wide text): longer ones never reach them.
-constexpr std::size_t kIniTextLimit = 32766;
-
-bool iniTextsFit(std::initializer_list<std::string_view> texts) {
-  for (std::string_view text : texts)
-    if (text.size() > kIniTextLimit) return false;
-  return true;
-}
-
 int iniRead(BuiltinCall& call) {
   const std::string path = iniPath(call.args[0]);
   const std::string section(call.args[1].toText()), key(call.args[2].toText());
   const std::string_view fallback = call.args[3].toText();
-  // No key of a longer name can be in a file the system reads.
-  if (!iniTextsFit({section, key})) {
+  // No key of a longer name can be in a file the system reads, nor a file
+  // of a longer name be opened.
+  if (!systemTextsFit({path, section, key})) {
     call.result.setString(fallback);
     return 0;
   }
   // A default too long to pass is stood in for by a marker no value holds.
   constexpr std::string_view kAbsent = "\x01\x02wexlar-absent\x02\x01";
-  const bool fallbackFits = iniTextsFit({fallback});
+  const bool fallbackFits = systemTextsFit({fallback});
   const std::string passed(fallbackFits ? fallback : kAbsent);
   std::string value(kIniValueCapacity, '\0');
   const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), passed.c_str(), value.data(),
@@ -75,7 +66,7 @@ int iniRead(BuiltinCall& call) {
 int writeIniKey(BuiltinCall& call, const char* value) {
   const std::string path = iniPath(call.args[0]);
   const std::string section(call.args[1].toText()), key(call.args[2].toText());
-  if (!iniTextsFit({section, key, value ? std::string_view(value) : std::string_view()}) ||
+  if (!systemTextsFit({path, section, key, value ? std::string_view(value) : std::string_view()}) ||
       !WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str())) {
     call.result.setInt32(0);
     return 0;
@@ -97,6 +88,7 @@ constexpr DWORD kEnvValueLimit = 32767;
 
 int envGet(BuiltinCall& call) {
   const std::string name(call.args[0].toText());
+  if (!systemTextsFit({name})) return call.failText(0);  // no variable has so long a name
   std::string value(kEnvValueLimit + 1, '\0');
   const DWORD length = GetEnvironmentVariableA(name.c_str(), value.data(), static_cast<DWORD>(value.size()));
   value.resize(length <= kEnvValueLimit ? length : 0);
@@ -104,8 +96,10 @@ int envGet(BuiltinCall& call) {
   return 0;
 }
 
+// A name or value too long for the system is refused: result 0, nothing set.
 int envSet(BuiltinCall& call) {
   const std::string name(call.args[0].toText());
+  if (!systemTextsFit({name, call.args.textOr(1, "")})) return call.returnInt(0);
   if (call.args.has(1)) {
     const std::string value(call.args[1].toText());
     SetEnvironmentVariableA(name.c_str(), value.c_str());

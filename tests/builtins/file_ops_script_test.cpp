@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "builtins/file_test_folder.h"
 #include "res/script_errors.h"
@@ -13,6 +16,7 @@ namespace wexlar {
 namespace {
 
 using testing::FileTestFolder;
+using testing::removeTree;
 
 class FileOpsScript : public FileTestFolder {
  protected:
@@ -155,6 +159,119 @@ TEST_F(FileOpsScript, DirMoveRefusesWhatItCannotDo) {
   EXPECT_EQ(r.output, "000000");
   EXPECT_EQ(readFile("file.txt"), "precious");
   EXPECT_EQ(readFile("parent\\child\\f.txt"), "kept");
+}
+
+// Every copy, move and removal against the shapes of source and destination
+// that can go wrong: what it returns and, read from the file system, what is
+// left. Each row starts from the same layout; a change "-X" removes X and all
+// below it, "+X\" adds a folder, "+X=C" a file X holding C (or changes it).
+class FileOpsShapes : public FileOpsScript {
+ protected:
+  void makeLayout() {
+    removeTree(folder_);
+    ASSERT_TRUE(CreateDirectoryA(folder_.c_str(), nullptr));
+    for (const char* folder : {"src", "src\\sub", "dst"}) ASSERT_TRUE(CreateDirectoryA(path(folder).c_str(), nullptr));
+    writeFile("src\\f.txt", "S");
+    writeFile("src\\sub\\g.txt", "G");
+    writeFile("dst\\h.txt", "H");
+    writeFile("file.txt", "F");
+    writeFile("one.txt", "O");
+  }
+
+  // Folders as "name\", files as "name=content", in name order.
+  void listTree(const std::string& below, std::map<std::string, std::string>& entries) const {
+    WIN32_FIND_DATAA found;
+    const UniqueFindHandle search(FindFirstFileA(path(below + "*").c_str(), &found));
+    if (!search) return;
+    do {
+      const std::string name = below + found.cFileName;
+      if (std::string_view(found.cFileName) == "." || std::string_view(found.cFileName) == "..") continue;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        entries[name + "\\"] = "";
+        listTree(name + "\\", entries);
+      } else {
+        entries[name] = readFile(name);
+      }
+    } while (FindNextFileA(search.get(), &found));
+  }
+
+  static std::string shown(const std::map<std::string, std::string>& entries) {
+    std::string text;
+    for (const auto& [name, content] : entries) text += name + (name.back() == '\\' ? "" : "=" + content) + " ";
+    return text;
+  }
+
+  std::string onDisk() const {
+    std::map<std::string, std::string> entries;
+    listTree("", entries);
+    return shown(entries);
+  }
+
+  std::string layoutAfter(std::string_view changes) const {
+    std::map<std::string, std::string> entries{{"src\\", ""},     {"src\\f.txt", "S"}, {"src\\sub\\", ""},
+                                               {"src\\sub\\g.txt", "G"}, {"dst\\", ""},  {"dst\\h.txt", "H"},
+                                               {"file.txt", "F"}, {"one.txt", "O"}};
+    std::istringstream words{std::string(changes)};
+    for (std::string change; words >> change;) {
+      const std::string name = change.substr(1);
+      if (change[0] == '-') {
+        std::erase_if(entries, [&](const auto& entry) {
+          return entry.first == name || entry.first == name + "\\" || entry.first.starts_with(name + "\\");
+        });
+      } else if (const std::size_t equals = name.find('='); equals != std::string::npos) {
+        entries[name.substr(0, equals)] = name.substr(equals + 1);
+      } else {
+        entries[name] = "";
+      }
+    }
+    return shown(entries);
+  }
+};
+
+TEST_F(FileOpsShapes, NothingIsLostAndNoFailureIsCalledSuccess) {
+  struct Row {
+    const char* calls;
+    const char* result;
+    const char* changes;
+  };
+  const Row rows[] = {
+      // missing source, destination an existing file, the source itself, into a folder
+      {"FileCopy($d & '\\missing', $d & '\\new')", "0", ""},
+      {"FileCopy($d & '\\one.txt', $d & '\\file.txt') & FileCopy($d & '\\one.txt', $d & '\\one.txt', 1)", "00", ""},
+      {"FileCopy($d & '\\one.txt', $d & '\\file.txt', 1)", "1", "+file.txt=O"},
+      {"FileCopy($d & '\\one.txt', $d & '\\dst')", "1", "+dst\\one.txt=O"},
+      {"FileCopy($d & '\\src', $d & '\\file.txt')", "0", ""},
+      {"FileMove($d & '\\missing', $d & '\\new')", "0", ""},
+      {"FileMove($d & '\\one.txt', $d & '\\file.txt') & FileMove($d & '\\one.txt', $d & '\\one.txt', 1)", "00", ""},
+      {"FileMove($d & '\\one.txt', $d & '\\file.txt', 1)", "1", "-one.txt +file.txt=O"},
+      {"FileMove($d & '\\one.txt', $d & '\\dst')", "1", "-one.txt +dst\\one.txt=O"},
+      {"FileMove($d & '\\dst', $d & '\\file.txt')", "0", ""},
+      {"FileDelete($d & '\\missing') & FileDelete($d & '\\*.none')", "00", ""},
+      {"FileDelete($d & '\\src')", "1", "-src\\f.txt"},
+      {"FileRecycle($d & '\\missing') & FileRecycle($d & '\\*.none')", "00", ""},
+      // folders: missing, a file as source, destination a file, the source
+      // itself, inside the source, the source's own parent, an existing folder
+      {"DirCopy($d & '\\missing', $d & '\\new') & DirCopy($d & '\\one.txt', $d & '\\new')", "00", ""},
+      {"DirCopy($d & '\\src', $d & '\\file.txt') & DirCopy($d & '\\src', $d & '\\file.txt', 1)", "00", ""},
+      {"DirCopy($d & '\\src', $d & '\\src', 1) & DirCopy($d & '\\src', $d & '\\src\\sub\\in', 1)", "00", ""},
+      {"DirCopy($d & '\\src', $d & '\\dst')", "0", ""},
+      {"DirCopy($d & '\\src', $d & '\\dst', 1)", "1", "+dst\\f.txt=S +dst\\sub\\ +dst\\sub\\g.txt=G"},
+      {"DirCopy($d & '\\src', $d & '\\new')", "1", "+new\\ +new\\f.txt=S +new\\sub\\ +new\\sub\\g.txt=G"},
+      {"DirMove($d & '\\missing', $d & '\\new') & DirMove($d & '\\one.txt', $d & '\\new')", "00", ""},
+      {"DirMove($d & '\\src', $d & '\\file.txt') & DirMove($d & '\\src', $d & '\\file.txt', 1)", "00", ""},
+      {"DirMove($d & '\\src', $d & '\\src', 1) & DirMove($d & '\\src', $d & '\\src\\sub\\in', 1)", "00", ""},
+      {"DirMove($d & '\\src\\sub', $d & '\\src', 1) & DirMove($d & '\\src', $d & '\\dst')", "00", ""},
+      {"DirMove($d & '\\src', $d & '\\dst', 1)", "1",
+       "-src +dst\\src\\ +dst\\src\\f.txt=S +dst\\src\\sub\\ +dst\\src\\sub\\g.txt=G"},
+      {"DirMove($d & '\\src', $d & '\\new')", "1", "-src +new\\ +new\\f.txt=S +new\\sub\\ +new\\sub\\g.txt=G"},
+      {"DirRemove($d & '\\missing') & DirRemove($d & '\\file.txt', 1) & DirRemove($d & '\\src')", "000", ""},
+      {"DirRemove($d & '\\src', 1)", "1", "-src"},
+  };
+  for (const Row& row : rows) {
+    makeLayout();
+    EXPECT_EQ(run(std::string("ConsoleWrite(") + row.calls + ")").output, row.result) << row.calls;
+    EXPECT_EQ(onDisk(), layoutAfter(row.changes)) << row.calls;
+  }
 }
 
 TEST_F(FileOpsScript, SearchesHandOutTheFirstNameFirst) {

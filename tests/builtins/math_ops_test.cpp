@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <numbers>
 
 #include "builtins/math_ops.h"
@@ -20,6 +22,45 @@ TEST(MathOps, RoundsHalvesAwayFromZero) {
   const Case cases[] = {{3.14159, 2, 3.14}, {-1.5, 0, -2}, {2.5, 0, 3},   {-2.5, 0, -3}, {15, -1, 20},
                         {1234, -2, 1200},   {1.005, 2, 1}, {-0.4, 0, -0}, {0, 3, 0}, {-1234, -2, -1200}};
   for (const auto& c : cases) EXPECT_EQ(roundToDecimals(c.x, c.decimals), c.expected) << c.x << ' ' << c.decimals;
+}
+
+// Extreme decimals and magnitudes give the rounded value, never a NaN or an
+// infinity the formula would make on the way.
+TEST(MathOps, RoundingAtTheEdgesOfTheDoubles) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double x;
+    int decimals;
+    double expected;
+  };
+  const Case cases[] = {
+      {1.5, 2147483647, 1.5},          {1.5, -2147483647 - 1, 0},      {-1.5, -2147483647 - 1, -0.0},
+      {1.5, 400, 1.5},                 {1234, -400, 0},                {1e300, 20, 1e300},
+      {-kMax, 0, -kMax},               {kMax, 1, kMax},                {4503599627370497.0, 0, 4503599627370497.0},
+      {-4503599627370497.0, 0, -4503599627370497.0}, {kInf, 2, kInf}, {-kInf, -2, -kInf},
+      {0.125, 2, 0.13},
+  };
+  for (const auto& c : cases) {
+    const double got = roundToDecimals(c.x, c.decimals);
+    EXPECT_EQ(got, c.expected) << c.x << ' ' << c.decimals;
+    EXPECT_EQ(std::signbit(got), std::signbit(c.expected)) << c.x << ' ' << c.decimals;
+  }
+  EXPECT_TRUE(std::isnan(roundToDecimals(std::nan(""), 2)));
+}
+
+TEST(MathOps, RandomRangesStayInsideTheirBounds) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  const double draws[] = {0.0, 0.25, 0.5, 0.999999999767169};  // 0 and the largest draw, 1 - 2^-32
+  const std::pair<double, double> ranges[] = {{-kMax, kMax}, {-kMax, 0}, {1, 1 + 2e-16}, {-5, 5}, {0, kMax}};
+  for (const auto& [low, high] : ranges) {
+    for (double draw : draws) {
+      const double value = randomBetween(low, high, draw);
+      EXPECT_TRUE(value >= low && value < high) << low << ' ' << high << ' ' << draw << " gave " << value;
+    }
+  }
+  EXPECT_EQ(randomBetween(-5, 5, 0.25), -2.5);  // the plain formula where it holds
+  EXPECT_EQ(randomBetween(-kMax, kMax, 0.5), 0);
 }
 
 TEST(MathOps, RemainderShiftAndArcFunctions) {

@@ -90,6 +90,20 @@ ConsoleWrite(IniRead($f, "s", "short", $longer) & "|" & (IniRead($f, "s", "k", $
             "0000|40000|dd|11|1|v|1");
 }
 
+// A refused text leaves no file behind (the system once wrote a value cut
+// short); the longest key and value share one line intact; a file name too
+// long for the system is refused like any other it cannot open.
+TEST(IniScript, RefusedTextsWriteNothingAndLongestLinesRoundTrip) {
+  ScratchFile ini("wexlar-ini-line");
+  const std::string f = "$f = '" + ini.path() + "'\n$fits = StringFormat(\"%032766d\", 7)\n" +
+                        "$long = StringFormat(\"%032767d\", 7)\n$name = @TempDir & \"\\\" & $long & \".ini\"\n";
+  EXPECT_EQ(scriptOutput(f + R"(ConsoleWrite(IniWrite($f, "s", "k", $long) & FileExists($f) & "|")
+ConsoleWrite(IniWrite($name, "s", "k", "v") & IniRead($name, "s", "k", "d") & IniDelete($name, "s", "k") & "|")
+ConsoleWrite(IniWrite($f, "s", $fits, $fits) & (IniRead($f, "s", $fits, "") = $fits)))"),
+            "00|0d0|11");
+  EXPECT_EQ(ini.read(), "[s]\r\n" + std::string(32765, '0') + "7=" + std::string(32765, '0') + "7\r\n");
+}
+
 TEST(IniScript, WriteWhereNoFileCanBeMadeGivesZero) {
   ScratchFile ini("wexlar-ini-missing");
   const std::string inMissingFolder = ini.path() + "\\no-such-folder\\x.ini";
@@ -113,6 +127,19 @@ ConsoleWrite(EnvGet("WEXLAR_ENV_TEST")))"),
 ConsoleWrite(EnvSet("WEXLAR_ENV_TEST") & "[" & EnvGet("WEXLAR_ENV_TEST") & "]"))"),
             "set outside|1[]");
   EXPECT_EQ(GetEnvironmentVariableA("WEXLAR_ENV_TEST", value, sizeof value), 0u);
+}
+
+// Names and values too long for the system (which faults on them, or keeps
+// them cut short) are refused and change nothing; the longest that fit work.
+TEST(EnvScript, TextsTooLongForTheSystemAreRefused) {
+  const ScopeExit cleaner([] { SetEnvironmentVariableA("WEXLAR_ENV_TEST", nullptr); });
+  SetEnvironmentVariableA("WEXLAR_ENV_TEST", "kept");
+  EXPECT_EQ(scriptOutput(R"($fits = StringFormat("%032766d", 7)
+$long = StringFormat("%032767d", 7)
+ConsoleWrite(EnvSet("WEXLAR_ENV_TEST", $long) & EnvGet("WEXLAR_ENV_TEST") & "|")
+ConsoleWrite(EnvSet($long, "v") & "[" & EnvGet($long) & "]" & @error & EnvSet($long) & "|")
+ConsoleWrite(EnvSet("WEXLAR_ENV_TEST", $fits) & (EnvGet("WEXLAR_ENV_TEST") = $fits)))"),
+            "0kept|0[]00|11");
 }
 
 TEST(EnvScript, UpdateBroadcastsAndReturns) {
