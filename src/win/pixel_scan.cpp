@@ -26,6 +26,25 @@ bool forEachScanned(const PixelRect& rect, int32_t step, Visit&& visit) {
   return false;
 }
 
+// The scanned points of `rect` (from its corner by `step`) that lie in
+// `area`, as a rectangle of the same scan; nothing when none does.
+std::optional<PixelRect> scannedWithin(const PixelRect& rect, int32_t step, const PixelArea& area) {
+  auto firstFrom = [&](int64_t start, int64_t low) {
+    // The first start + k * step at or after `low`.
+    if (low <= start) return start;
+    return start + (low - start + step - 1) / step * step;
+  };
+  const int64_t areaRight = static_cast<int64_t>(area.left) + area.width - 1;
+  const int64_t areaBottom = static_cast<int64_t>(area.top) + area.height - 1;
+  const int64_t left = firstFrom(rect.left, area.left);
+  const int64_t top = firstFrom(rect.top, area.top);
+  const int64_t right = std::min<int64_t>(rect.right, areaRight);
+  const int64_t bottom = std::min<int64_t>(rect.bottom, areaBottom);
+  if (area.width <= 0 || area.height <= 0 || left > right || top > bottom) return std::nullopt;
+  return PixelRect{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+                   static_cast<int32_t>(bottom)};
+}
+
 struct ChannelRange {
   uint32_t low, high;
   bool holds(uint32_t value) const { return value >= low && value <= high; }
@@ -45,7 +64,27 @@ std::optional<PixelPoint> searchPixels(const PixelArea& area, const PixelRect& r
   const ChannelRange green = rangeAround((colour >> 8) & 0xFF, shade);
   const ChannelRange blue = rangeAround((colour >> 16) & 0xFF, shade);
   std::optional<PixelPoint> found;
-  forEachScanned(rect, normalStep(step), [&](int32_t x, int32_t y) {
+  step = normalStep(step);
+  const uint32_t offScreen = kInvalidPixel;
+  const bool offScreenMatches =
+      red.holds(offScreen & 0xFF) && green.holds((offScreen >> 8) & 0xFF) && blue.holds((offScreen >> 16) & 0xFF);
+  if (!offScreenMatches) {
+    // Only the points read into memory can match: the scan keeps its order
+    // over the part of the rectangle they cover, so a rectangle reaching far
+    // off the screen costs no more than the screen.
+    std::optional<PixelRect> within = scannedWithin(rect, step, area);
+    if (!within) return std::nullopt;
+    forEachScanned(*within, step, [&](int32_t x, int32_t y) {
+      const uint32_t pixel = area.at(x, y);
+      if (red.holds(pixel & 0xFF) && green.holds((pixel >> 8) & 0xFF) && blue.holds((pixel >> 16) & 0xFF)) {
+        found = PixelPoint{x, y};
+        return true;
+      }
+      return false;
+    });
+    return found;
+  }
+  forEachScanned(rect, step, [&](int32_t x, int32_t y) {
     const uint32_t pixel = area.at(x, y);
     if (red.holds(pixel & 0xFF) && green.holds((pixel >> 8) & 0xFF) && blue.holds((pixel >> 16) & 0xFF)) {
       found = PixelPoint{x, y};

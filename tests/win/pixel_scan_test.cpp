@@ -2,6 +2,8 @@
 // pixels in memory.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <random>
 #include <vector>
 
@@ -120,6 +122,22 @@ TEST(PixelSearch, ShadeWidensEachChannel) {
   for (const auto& c : cases) {
     EXPECT_EQ(searchPixels(area.area, {0, 0, 2, 0}, c.colour, c.shade, 1), c.expected) << c.colour << "/" << c.shade;
   }
+}
+
+TEST(PixelSearch, ARectangleFarBeyondTheScreenCostsNoMoreThanTheScreen) {
+  // Off-screen points read as white: a search for any other colour looks at
+  // the read area only, in the same order and on the same step lattice.
+  TestArea area(0, 0, 5, 5, 0);
+  area.set(1, 3, 0xFF);
+  area.set(3, 2, 0xFF);
+  const PixelRect huge{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  EXPECT_EQ(searchPixels(area.area, huge, 0xFF, 0, 1), (PixelPoint{1, 3}));
+  EXPECT_EQ(searchPixels(area.area, huge, 0x00FF00, 0, 1), std::nullopt);
+  // From x = -7 by 4 the lattice meets the area at x 1 only, from y = -9 by 4 at y 3.
+  EXPECT_EQ(searchPixels(area.area, {-7, -9, INT32_MAX, INT32_MAX}, 0xFF, 0, 4), (PixelPoint{1, 3}));
+  EXPECT_EQ(searchPixels(area.area, {-6, -9, INT32_MAX, INT32_MAX}, 0xFF, 0, 4), std::nullopt);
+  // White still matches the first off-screen point in scan order.
+  EXPECT_EQ(searchPixels(area.area, huge, 0xFFFFFF, 0, 1), (PixelPoint{INT32_MIN, INT32_MIN}));
 }
 
 TEST(PixelSearch, StepSkipsColumnsAndRowsFromTheEdges) {
