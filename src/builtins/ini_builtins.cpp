@@ -176,15 +176,23 @@ std::optional<SectionLines> sectionLinesFromData(Variant& data, int32_t firstRow
 }
 
 // IniWriteSection($file, $section, $data, $index = 1): replaces the section's
-// keys with the data's (making the file and the section as needed). 1, or 0
-// with @error 1 when the data cannot be written (see sectionLinesFromData),
-// is too long for the system, or the write fails.
+// keys with the data's, keys and values without the blanks around them
+// (making the file and the section as needed; no data leaves an empty
+// section). 1, or 0 with @error 1 when the data cannot be written (see
+// sectionLinesFromData), its lines with their NULs come to more than the
+// 32,766 characters of any text passed to the system, or the write fails.
 int iniWriteSection(BuiltinCall& call) {
   const std::string path = iniPath(call.args[0]);
   const std::string section(call.args[1].toText());
-  const std::optional<SectionLines> lines = sectionLinesFromData(call.args.take(2), call.args.intOr(3, 1));
-  if (!lines || !systemTextsFit({path, section}) || lines->length() > kSystemTextLimit ||
-      !WritePrivateProfileSectionA(section.c_str(), lines->text(), path.c_str()))
+  std::optional<SectionLines> lines = sectionLinesFromData(call.args.take(2), call.args.intOr(3, 1));
+  if (!lines || !systemTextsFit({path, section}) || lines->length() > kSystemTextLimit) return call.fail(1, 0);
+  // Given no lines, the system only empties a section that is there: a
+  // placeholder key makes the section, and goes again.
+  constexpr const char* kPlaceholder = "wexlar-placeholder";
+  const bool empty = lines->length() == 0;
+  if (empty) lines->add(kPlaceholder, "");
+  if (!WritePrivateProfileSectionA(section.c_str(), lines->text(), path.c_str()) ||
+      (empty && !WritePrivateProfileStringA(section.c_str(), kPlaceholder, nullptr, path.c_str())))
     return call.fail(1, 0);
   flushIniCache(path);
   return 0;

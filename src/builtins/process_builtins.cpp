@@ -212,7 +212,6 @@ int processList(BuiltinCall& call) {
 struct StatsTarget {
   UniqueHandle opened;
   HANDLE process = nullptr;
-  bool own = false;
 };
 
 bool openStatsTarget(const BuiltinArgs& args, StatsTarget& target) {
@@ -221,8 +220,7 @@ bool openStatsTarget(const BuiltinArgs& args, StatsTarget& target) {
     id = findProcess(ProcessName(args[0].toText())).id;
     if (id == 0) return false;
   }
-  target.own = id == GetCurrentProcessId();
-  if (target.own) {
+  if (id == GetCurrentProcessId()) {
     target.process = GetCurrentProcess();
     return true;
   }
@@ -258,7 +256,7 @@ int processGetStats(BuiltinCall& call) {
     if (!memory) return call.fail(1, 0);
     setCountedVector(call.result, *memory);
   } else {
-    const std::optional<IoCounters> io = processIoCounters(target.process, target.own);
+    const std::optional<IoCounters> io = processIoCounters(target.process);
     if (!io) return call.fail(1, 0);
     setCountedVector(call.result, *io);
   }

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 namespace wexlar {
 
@@ -19,15 +18,7 @@ using IoCounters = std::array<uint64_t, 6>;
 // `process` needs query rights (and, before Windows 8.1, the right to read
 // its memory for the memory counters). nullopt when the system refuses.
 std::optional<MemoryCounters> processMemoryCounters(HANDLE process);
-// `ownProcess` tells that `process` is the caller's: Wine leaves every I/O
-// counter at 0, and for the caller's own process under Wine the counters are
-// then the host's instead (see ioCountersFromHostText).
-std::optional<IoCounters> processIoCounters(HANDLE process, bool ownProcess);
-
-// The I/O counters of a Linux process's "io" text from /proc: read system
-// calls (syscr), write system calls (syscw), no other operations, bytes read
-// (rchar) and written (wchar), no other bytes. nullopt when a field is
-// missing.
-std::optional<IoCounters> ioCountersFromHostText(std::string_view text);
+// Wine (8.0) counts no I/O: every counter reads 0 there.
+std::optional<IoCounters> processIoCounters(HANDLE process);
 
 }  // namespace wexlar
