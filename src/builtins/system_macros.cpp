@@ -1,8 +1,8 @@
 // The macros that ask the system: the clock, the shell's folders, the
 // computer's and the user's names, the system's version and language, the
 // script's process ID, the host's addresses, the desktop, and environment
-// values. Each reads its value
-// anew on every use; text that cannot be had reads as "".
+// values. Each reads its value anew on every use; text that cannot be had
+// reads as "".
 #include <winsock2.h>
 #include <windows.h>
 
