@@ -33,6 +33,7 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     &processBuiltins,
     &stdioBuiltins,
     &systemBuiltins,
+    &iniBuiltins,
     &keyBuiltins,
     &hotkeyBuiltins,
 };

@@ -25,6 +25,7 @@ std::span<const BuiltinDeclaration> fileCopyBuiltins();     // builtins/file_cop
 std::span<const BuiltinDeclaration> fileShortcutBuiltins(); // builtins/file_shortcut_builtins.cpp
 std::span<const BuiltinDeclaration> processBuiltins();      // builtins/process_builtins.cpp
 std::span<const BuiltinDeclaration> systemBuiltins();       // builtins/system_builtins.cpp
+std::span<const BuiltinDeclaration> iniBuiltins();          // builtins/ini_builtins.cpp
 std::span<const BuiltinDeclaration> stdioBuiltins();        // builtins/stdio_builtins.cpp
 
 std::span<const MacroEntry> systemMacros();  // builtins/system_macros.cpp

@@ -1,18 +1,21 @@
-// Starting programs, finding, waiting for, ending and re-prioritising
-// processes, and Shutdown. RunWait and the process waits are wait states of
-// the run loop: the handler hands its condition to the loop, which keeps
-// servicing hotkeys, Adlib and GUI events until it holds.
+// Starting programs, finding, waiting for, ending, re-prioritising and
+// measuring processes, and Shutdown. RunWait and the process waits are wait
+// states of the run loop: the handler hands its condition to the loop, which
+// keeps servicing hotkeys, Adlib and GUI events until it holds.
 //
 // RunWait ends when the process handle is signalled, not when its exit code
 // stops reading STILL_ACTIVE (259): a program that exits with 259 ends the
 // wait like any other.
 #include <windows.h>
 
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "builtins/builtin_families.h"
 #include "builtins/child_stdio.h"
+#include "builtins/process_counters.h"
 #include "builtins/process_records.h"
 #include "builtins/program_start.h"
 #include "builtins/shutdown_request.h"
@@ -203,6 +206,63 @@ int processList(BuiltinCall& call) {
   return 0;
 }
 
+// The process ProcessGetStats reads: the script's own when no argument names
+// one (the pseudo-handle needs no opening), else the first that the name or
+// ID picks, opened for queries; none when it is not running or refuses.
+struct StatsTarget {
+  UniqueHandle opened;
+  HANDLE process = nullptr;
+};
+
+bool openStatsTarget(const BuiltinArgs& args, StatsTarget& target) {
+  DWORD id = GetCurrentProcessId();
+  if (args.has(0)) {
+    id = findProcess(ProcessName(args[0].toText())).id;
+    if (id == 0) return false;
+  }
+  if (id == GetCurrentProcessId()) {
+    target.process = GetCurrentProcess();
+    return true;
+  }
+  // Reading another process's memory counters takes the right to read its
+  // memory before Windows 8.1; a process that grants only the limited query
+  // right still gives its I/O counters.
+  target.opened.reset(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, id));
+  if (!target.opened) target.opened.reset(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id));
+  target.process = target.opened.get();
+  return target.process != nullptr;
+}
+
+void setCountedVector(Variant& result, std::span<const uint64_t> counters) {
+  const auto count = static_cast<int32_t>(counters.size());
+  makeVector(result, count + 1);
+  vectorElement(result, 0)->setInt32(count);
+  for (int32_t i = 0; i < count; ++i)
+    vectorElement(result, i + 1)->setInt64(static_cast<int64_t>(counters[static_cast<std::size_t>(i)]));
+}
+
+// ProcessGetStats($process = @WexlarPID, $type = 0): [0] the count, then
+// type 0 the memory counters (working set, peak working set, page-file
+// usage, peak page-file usage, in bytes), type 1 the I/O counters (read,
+// write and other operations, then bytes read, written and moved by the
+// other operations). A process that is not running or cannot be opened, or
+// another type: 0 with @error 1.
+int processGetStats(BuiltinCall& call) {
+  const int32_t type = call.args.intOr(1, 0);
+  StatsTarget target;
+  if ((type != 0 && type != 1) || !openStatsTarget(call.args, target)) return call.fail(1, 0);
+  if (type == 0) {
+    const std::optional<MemoryCounters> memory = processMemoryCounters(target.process);
+    if (!memory) return call.fail(1, 0);
+    setCountedVector(call.result, *memory);
+  } else {
+    const std::optional<IoCounters> io = processIoCounters(target.process);
+    if (!io) return call.fail(1, 0);
+    setCountedVector(call.result, *io);
+  }
+  return 0;
+}
+
 int shutdown(BuiltinCall& call) {
   call.result.setInt32(requestShutdown(call.args[0].toInt32()));
   return 0;
@@ -211,6 +271,7 @@ int shutdown(BuiltinCall& call) {
 constexpr BuiltinDeclaration kDeclarations[] = {
     {"PROCESSCLOSE", &processClose},
     {"PROCESSEXISTS", &processExists},
+    {"PROCESSGETSTATS", &processGetStats},
     {"PROCESSLIST", &processList},
     {"PROCESSSETPRIORITY", &processSetPriority},
     {"PROCESSWAIT", &processWait},

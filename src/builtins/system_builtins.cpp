@@ -1,4 +1,4 @@
-// Small built-ins that each wrap one system facility: INI files, environment
+// Small built-ins that each wrap one system facility: environment
 // variables, the clipboard, sound, the high-resolution timer, memory
 // statistics, the administrator test, the main window's title and the tray
 // pause switch. None raises a script error.
@@ -18,69 +18,6 @@
 namespace wexlar {
 
 namespace {
-
-// --- INI files ---
-
-constexpr DWORD kIniValueCapacity = 65535;
-
-// The file argument as a full path (relative names from the current
-// directory) without one trailing backslash.
-std::string iniPath(const Variant& file) {
-  const std::string name(file.toText());
-  std::string path(MAX_PATH, '\0');
-  DWORD length = GetFullPathNameA(name.c_str(), static_cast<DWORD>(path.size()), path.data(), nullptr);
-  if (length >= path.size()) {
-    path.resize(length);
-    length = GetFullPathNameA(name.c_str(), length, path.data(), nullptr);
-  }
-  path.resize(length < path.size() ? length : 0);
-  if (!path.empty() && path.back() == '\\') path.pop_back();
-  return path;
-}
-
-int iniRead(BuiltinCall& call) {
-  const std::string path = iniPath(call.args[0]);
-  const std::string section(call.args[1].toText()), key(call.args[2].toText());
-  const std::string_view fallback = call.args[3].toText();
-  // No key of a longer name can be in a file the system reads, nor a file
-  // of a longer name be opened.
-  if (!systemTextsFit({path, section, key})) {
-    call.result.setString(fallback);
-    return 0;
-  }
-  // A default too long to pass is stood in for by a marker no value holds.
-  constexpr std::string_view kAbsent = "\x01\x02wexlar-absent\x02\x01";
-  const bool fallbackFits = systemTextsFit({fallback});
-  const std::string passed(fallbackFits ? fallback : kAbsent);
-  std::string value(kIniValueCapacity, '\0');
-  const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), passed.c_str(), value.data(),
-                                                kIniValueCapacity, path.c_str());
-  value.resize(length);
-  if (!fallbackFits && value == kAbsent) call.result.setString(fallback);
-  else call.result.setString(value);
-  return 0;
-}
-
-// Writes `value` (nullptr deletes the key) and flushes the system's cached
-// copy of the file; the result is 1, or 0 when the write failed.
-int writeIniKey(BuiltinCall& call, const char* value) {
-  const std::string path = iniPath(call.args[0]);
-  const std::string section(call.args[1].toText()), key(call.args[2].toText());
-  if (!systemTextsFit({path, section, key, value ? std::string_view(value) : std::string_view()}) ||
-      !WritePrivateProfileStringA(section.c_str(), key.c_str(), value, path.c_str())) {
-    call.result.setInt32(0);
-    return 0;
-  }
-  WritePrivateProfileStringA(nullptr, nullptr, nullptr, path.c_str());
-  return 0;
-}
-
-int iniWrite(BuiltinCall& call) {
-  const std::string value(call.args[3].toText());
-  return writeIniKey(call, value.c_str());
-}
-
-int iniDelete(BuiltinCall& call) { return writeIniKey(call, nullptr); }
 
 // --- environment ---
 
@@ -296,9 +233,6 @@ constexpr BuiltinDeclaration kDeclarations[] = {
     {"ENVGET", &envGet},
     {"ENVSET", &envSet},
     {"ENVUPDATE", &envUpdate},
-    {"INIDELETE", &iniDelete},
-    {"INIREAD", &iniRead},
-    {"INIWRITE", &iniWrite},
     {"ISADMIN", &isAdmin},
     {"MEMGETSTATS", &memGetStats},
     {"SOUNDPLAY", &soundPlay},

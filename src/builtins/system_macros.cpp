@@ -1,7 +1,8 @@
 // The macros that ask the system: the clock, the shell's folders, the
 // computer's and the user's names, the system's version and language, the
-// host's addresses, the desktop, and environment values. Each reads its value
-// anew on every use; text that cannot be had reads as "".
+// script's process ID, the host's addresses, the desktop, and environment
+// values. Each reads its value anew on every use; text that cannot be had
+// reads as "".
 #include <winsock2.h>
 #include <windows.h>
 
@@ -242,6 +243,8 @@ constexpr MacroEntry kMacros[] = {
     {"OSSERVICEPACK", [](Unused, Out out) { out.setString(osVersion().servicePack); }},
     {"OSLANG", [](Unused, Out out) { out.setString(osLanguage()); }},
     {"WEXLARVERSION", [](Unused, Out out) { out.setString(executableVersion()); }},
+    // A number as Run gives process IDs.
+    {"WEXLARPID", [](Unused, Out out) { out.setDouble(GetCurrentProcessId()); }},
 
     {"IPADDRESS1", &localAddress<0>},
     {"IPADDRESS2", &localAddress<1>},

@@ -48,6 +48,19 @@ Variant* vectorElement(Variant& variant, int32_t index) {
   return array->element(subscripts);
 }
 
+ArrayValue* makeTable(Variant& variant, int32_t rows, int32_t columns) {
+  ArrayValue& array = variant.makeArray();
+  const int32_t sizes[2] = {rows, columns};
+  return array.allocate(sizes) ? &array : nullptr;
+}
+
+Variant* tableElement(Variant& variant, int32_t row, int32_t column) {
+  ArrayValue* array = variant.asArray();
+  if (!array) return nullptr;
+  const int32_t subscripts[2] = {row, column};
+  return array->element(subscripts);
+}
+
 int32_t dimensionSize(const Variant& variant, int32_t n) {
   const ArrayValue* array = variant.asArray();
   if (!array) return 0;

@@ -15,7 +15,7 @@ struct BuiltinName {
   int maxArgs;
 };
 
-inline constexpr int kBuiltinCount = 286;
+inline constexpr int kBuiltinCount = 292;
 
 // Sorted in ascending byte order so findBuiltin can halve the range.
 inline constexpr std::array<BuiltinName, kBuiltinCount> kBuiltinNames{{
@@ -175,7 +175,10 @@ inline constexpr std::array<BuiltinName, kBuiltinCount> kBuiltinNames{{
     {"INETGETSIZE", 1, 1},
     {"INIDELETE", 3, 3},
     {"INIREAD", 4, 4},
+    {"INIREADSECTION", 2, 2},
+    {"INIREADSECTIONNAMES", 1, 1},
     {"INIWRITE", 4, 4},
+    {"INIWRITESECTION", 3, 4},
     {"INPUTBOX", 2, 9},
     {"INT", 1, 1},
     {"ISADMIN", 0, 0},
@@ -205,6 +208,7 @@ inline constexpr std::array<BuiltinName, kBuiltinCount> kBuiltinNames{{
     {"PIXELSEARCH", 5, 7},
     {"PROCESSCLOSE", 1, 1},
     {"PROCESSEXISTS", 1, 1},
+    {"PROCESSGETSTATS", 0, 2},
     {"PROCESSLIST", 0, 1},
     {"PROCESSSETPRIORITY", 2, 2},
     {"PROCESSWAIT", 1, 2},
@@ -288,10 +292,12 @@ inline constexpr std::array<BuiltinName, kBuiltinCount> kBuiltinNames{{
     {"WINGETCLIENTSIZE", 1, 2},
     {"WINGETHANDLE", 1, 2},
     {"WINGETPOS", 1, 2},
+    {"WINGETPROCESS", 1, 2},
     {"WINGETSTATE", 1, 2},
     {"WINGETTEXT", 1, 2},
     {"WINGETTITLE", 1, 2},
     {"WINKILL", 1, 2},
+    {"WINLIST", 0, 2},
     {"WINMENUSELECTITEM", 3, 9},
     {"WINMINIMIZEALL", 0, 0},
     {"WINMINIMIZEALLUNDO", 0, 0},

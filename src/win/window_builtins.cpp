@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/array_ops.h"
 #include "engine/options.h"
@@ -57,6 +58,37 @@ int winGetHandle(BuiltinCall& call) {
   HWND window = locate(call);
   if (!window) return call.failText(1);
   call.result.setHandle(window);
+  return 0;
+}
+
+// The owner's process ID, a number as Run and ProcessExists give IDs. No
+// window: -1 (no process has that ID) with @error 1, as WinGetState fails
+// with a value that cannot be a state.
+int winGetProcess(BuiltinCall& call) {
+  HWND window = locate(call);
+  DWORD processId = 0;
+  if (!window || !GetWindowThreadProcessId(window, &processId)) return call.fail(1, -1);
+  call.result.setDouble(processId);
+  return 0;
+}
+
+// Every window the arguments match (see WindowSearch::listWindows; no
+// arguments: every window), as [n + 1][2]: [0][0] the count n, then for each
+// window in the search's order its title in column 0 and its handle in
+// column 1.
+int winList(BuiltinCall& call) {
+  WindowSearch search(call);
+  search.setSearchArgs(call.args);
+  const std::vector<HWND> windows = search.listWindows();
+  const auto count = static_cast<int32_t>(windows.size());
+  if (!makeTable(call.result, count + 1, 2)) return call.fail(1, 1);
+  tableElement(call.result, 0, 0)->setInt32(count);
+  std::string buffer;
+  for (int32_t row = 1; row <= count; ++row) {
+    HWND window = windows[static_cast<std::size_t>(row - 1)];
+    tableElement(call.result, row, 0)->setString(readWindowTitle(window, buffer, kTitleResultCapacity));
+    tableElement(call.result, row, 1)->setHandle(window);
+  }
   return 0;
 }
 
@@ -290,10 +322,12 @@ constexpr BuiltinDeclaration kDeclarations[] = {
     {"WINGETCLIENTSIZE", &winGetClientSize},
     {"WINGETHANDLE", &winGetHandle},
     {"WINGETPOS", &winGetPos},
+    {"WINGETPROCESS", &winGetProcess},
     {"WINGETSTATE", &winGetState},
     {"WINGETTEXT", &winGetText},
     {"WINGETTITLE", &winGetTitle},
     {"WINKILL", &actThenPause<closeOrKillWindow>},
+    {"WINLIST", &winList},
     {"WINMENUSELECTITEM", &winMenuSelectItem},
     {"WINMINIMIZEALL", &winMinimizeAll},
     {"WINMINIMIZEALLUNDO", &winMinimizeAllUndo},

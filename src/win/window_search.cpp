@@ -17,7 +17,10 @@ HWND toWindow(uint64_t value) noexcept { return reinterpret_cast<HWND>(static_ca
 }  // namespace
 
 void WindowSearch::setSearchArgs(const BuiltinArgs& args) {
-  state_.title.copyFrom(args[0]);
+  if (args.has(0))
+    state_.title.copyFrom(args[0]);
+  else
+    state_.title.setString("");
   if (args.has(1))
     state_.text.copyFrom(args[1]);
   else
@@ -49,21 +52,48 @@ bool WindowSearch::locateWindow() {
   return enumerateForMatch();
 }
 
+// The top-level windows in Z order, or with WinSearchChildren every window
+// of the desktop.
+template <class Visit>
+void WindowSearch::forEachCandidate(Visit&& visit) {
+  if (options_.winSearchChildren)
+    forEachDescendant(GetDesktopWindow(), visit);
+  else
+    forEachTopLevelWindow(visit);
+}
+
 bool WindowSearch::enumerateForMatch() {
   const TitlePattern pattern(state_.title.toText(), options_.winTitleMatchMode);
   const std::string_view text = state_.text.toText();
   bool found = false;
-  auto examine = [&](HWND candidate) -> bool {
+  forEachCandidate([&](HWND candidate) -> bool {
     // Each candidate is the last-found window while it is examined.
     setLastFound(candidate);
     found = matchesTitle(candidate, pattern) && matchesText(candidate, text);
     return !found;
-  };
-  if (options_.winSearchChildren)
-    forEachDescendant(GetDesktopWindow(), examine);
-  else
-    forEachTopLevelWindow(examine);
+  });
   return found;
+}
+
+std::vector<HWND> WindowSearch::listWindows() {
+  void* const keptLastFound = state_.lastFound;
+  std::vector<HWND> windows;
+  const std::string_view title = state_.title.toText();
+  const int32_t mode = options_.winTitleMatchMode;
+  if (state_.title.isHandle() || (!title.empty() && classifyTitle(title, mode).form != TitleForm::Ordinary)) {
+    if (locateWindow()) windows.push_back(lastFound());
+  } else {
+    const std::string_view text = state_.text.toText();
+    const bool everyWindow = title.empty() && text.empty();
+    const TitlePattern pattern(title, mode);
+    forEachCandidate([&](HWND candidate) -> bool {
+      if (everyWindow || (matchesTitle(candidate, pattern) && matchesText(candidate, text)))
+        windows.push_back(candidate);
+      return true;
+    });
+  }
+  state_.lastFound = keptLastFound;
+  return windows;
 }
 
 bool WindowSearch::matchesTitle(HWND candidate, const TitlePattern& pattern) {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/builtin_call.h"
 #include "engine/options.h"
@@ -20,13 +21,21 @@ class WindowSearch {
       : state_(state), options_(options) {}
   explicit WindowSearch(BuiltinCall& call) noexcept : WindowSearch(call.search(), call.options()) {}
 
-  // title := args[0]; text := args[1], or "" when it was not passed.
+  // title := args[0]; text := args[1]; each "" when it was not passed.
   void setSearchArgs(const BuiltinArgs& args);
 
   // Finds the window named by the stored title and text; on success it is
   // the last-found window.
   bool locateWindow();
   bool windowIsActive();
+
+  // Every window the stored title and text match, in the search's order. A
+  // title that names one window (a handle; in mode 4 "last", "active",
+  // "handle=") gives that window when it exists. An empty title is no
+  // special form here: it matches titles as the mode says, and with an empty
+  // text too it takes every window the search visits. The last-found window
+  // stays as it was.
+  std::vector<HWND> listWindows();
 
   // Finds the control named by args[0] (title), args[1] (text) and args[2]
   // (control): a handle, "handle=HEX", nothing (the window itself), a control
@@ -39,6 +48,8 @@ class WindowSearch {
 
  private:
   bool enumerateForMatch();
+  template <class Visit>
+  void forEachCandidate(Visit&& visit);
   bool matchesTitle(HWND candidate, const TitlePattern& pattern);
   bool matchesText(HWND candidate, std::string_view text);
   bool findControlById(int32_t id);

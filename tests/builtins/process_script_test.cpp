@@ -2,6 +2,7 @@
 // cmd.exe and the project's target program. Every process a test starts,
 // directly or through a script, is ended when the test ends, pass or fail.
 #include <windows.h>
+#include <psapi.h>
 #include <tlhelp32.h>
 
 #include <gtest/gtest.h>
@@ -301,6 +302,52 @@ ConsoleWrite(Has($a, "wexlar-target.exe") & Has($a, "builtins_tests.exe") & Has(
                    R"(") & Has($c, "wexlar-target.exe|)" + id + R"("))
 ConsoleWrite("|" & ($a[0] = UBound($a) - 1) & ($c[0] = UBound($c) - 1) & ($a[0] > 2) & ($d[1] = "") & @error))"),
             "1111|11110");
+}
+
+// Another process's counters, by ID: each lies between the system's own
+// readings before and after the script (every one of them only grows, or is
+// a peak), and a name finds the process as ProcessExists does.
+TEST_F(ProcessScript, GetStatsOfAnotherProcessLieBetweenTheSystemsReadings) {
+  testing::DesktopProcess target("\"" + targetProgram() + "\" \"/title:wx stats target\"");
+  ASSERT_TRUE(target.running());
+  ASSERT_NE(target.waitForWindow(testing::TargetProgram::kClassName), nullptr);
+  UniqueHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, target.id()));
+  ASSERT_TRUE(process);
+  PROCESS_MEMORY_COUNTERS memoryBefore{}, memoryAfter{};
+  IO_COUNTERS ioBefore{}, ioAfter{};
+  ASSERT_TRUE(GetProcessMemoryInfo(process.get(), &memoryBefore, sizeof memoryBefore));
+  ASSERT_TRUE(GetProcessIoCounters(process.get(), &ioBefore));
+  const std::string id = std::to_string(target.id());
+  const std::string out = scriptOutput("$m = ProcessGetStats(" + id + ")\n$io = ProcessGetStats(\"" + id + R"(", 1)
+ConsoleWrite($m[0] & " " & $m[2] & " " & $m[4] & " " & $io[0])
+For $i = 1 To 6
+  ConsoleWrite(" " & $io[$i])
+Next
+$n = ProcessGetStats("WEXLAR-TARGET.EXE")
+ConsoleWrite(" " & $n[0] & @error & VarType($n[1])))");
+  ASSERT_TRUE(GetProcessMemoryInfo(process.get(), &memoryAfter, sizeof memoryAfter));
+  ASSERT_TRUE(GetProcessIoCounters(process.get(), &ioAfter));
+  std::istringstream fields(out);
+  uint64_t count = 0, peakWorkingSet = 0, peakPageFile = 0, ioCount = 0;
+  fields >> count >> peakWorkingSet >> peakPageFile >> ioCount;
+  EXPECT_EQ(count, 4u) << out;
+  EXPECT_EQ(ioCount, 6u) << out;
+  EXPECT_GE(peakWorkingSet, memoryBefore.PeakWorkingSetSize) << out;
+  EXPECT_LE(peakWorkingSet, memoryAfter.PeakWorkingSetSize) << out;
+  EXPECT_GE(peakPageFile, memoryBefore.PeakPagefileUsage) << out;
+  EXPECT_LE(peakPageFile, memoryAfter.PeakPagefileUsage) << out;
+  const ULONGLONG IO_COUNTERS::*kIoFields[] = {&IO_COUNTERS::ReadOperationCount,  &IO_COUNTERS::WriteOperationCount,
+                                               &IO_COUNTERS::OtherOperationCount, &IO_COUNTERS::ReadTransferCount,
+                                               &IO_COUNTERS::WriteTransferCount,  &IO_COUNTERS::OtherTransferCount};
+  for (const auto field : kIoFields) {
+    uint64_t value = 0;
+    ASSERT_TRUE(fields >> value) << out;
+    EXPECT_GE(value, ioBefore.*field) << out;
+    EXPECT_LE(value, ioAfter.*field) << out;
+  }
+  std::string byName;
+  fields >> byName;
+  EXPECT_EQ(byName, "402") << out;  // four counters, @error 0, 64-bit integers
 }
 
 TEST_F(ProcessScript, SetPriorityChangesTheClassOrRefuses) {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/array_ops.h"
 #include "core/array_value.h"
 #include "value_samples.h"
 
@@ -75,6 +76,28 @@ TEST(ArrayValue, RowMajorAddressing) {
   for (std::size_t slot = 0; slot < array.elementCount(); ++slot) {
     EXPECT_EQ(array.at(slot).toText(), slot == 5 ? "x" : "0");
   }
+}
+
+// The tables built-ins return: rows by columns, addressed [row][column],
+// replacing whatever the value held; a shape the array cannot take gives none.
+TEST(ArrayOps, TablesAreRowsByColumns) {
+  Variant table;
+  table.setString("old");
+  ASSERT_NE(makeTable(table, 3, 2), nullptr);
+  EXPECT_EQ(dimensionSize(table, 0), 2);
+  EXPECT_EQ(dimensionSize(table, 1), 3);
+  EXPECT_EQ(dimensionSize(table, 2), 2);
+  tableElement(table, 2, 1)->setString("last");
+  tableElement(table, 0, 1)->setInt32(7);
+  EXPECT_EQ(table.asArray()->at(5).toText(), "last");
+  EXPECT_EQ(table.asArray()->at(1).toInt32(), 7);
+  EXPECT_EQ(tableElement(table, 3, 0), nullptr);
+  EXPECT_EQ(tableElement(table, 0, 2), nullptr);
+  EXPECT_EQ(tableElement(table, -1, 0), nullptr);
+  Variant plain(int32_t{5});
+  EXPECT_EQ(tableElement(plain, 0, 0), nullptr);
+  EXPECT_EQ(makeTable(table, 0, 2), nullptr);
+  EXPECT_EQ(makeTable(table, 4096, 4097), nullptr);
 }
 
 TEST(ArrayValue, ReallocateAndClearDropElements) {

@@ -91,7 +91,7 @@ SYSTEMTIME localTime() {
 
 struct MacroCase {
   const char* name;
-  const char* type;  // VarType: "1" Int32, "4" String
+  const char* type;  // VarType: "1" Int32, "3" Double, "4" String
   std::function<bool(const std::string&)> valid;
 };
 
@@ -182,6 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
                     return s.size() == 4 && s.find_first_not_of("0123456789ABCDEFabcdef") == std::string::npos;
                   }},
         MacroCase{"WEXLARVERSION", "4", exactly(WEXLAR_VERSION_TEXT)},
+        // The script runs in the test's own process.
+        MacroCase{"WEXLARPID", "3", [](const std::string& s) { return s == std::to_string(GetCurrentProcessId()); }},
         MacroCase{"IPADDRESS1", "4", isDottedQuad}, MacroCase{"IPADDRESS2", "4", isDottedQuad},
         MacroCase{"IPADDRESS3", "4", isDottedQuad}, MacroCase{"IPADDRESS4", "4", isDottedQuad},
         MacroCase{"DESKTOPWIDTH", "1", [](const std::string& s) { return s == std::to_string(GetSystemMetrics(SM_CXSCREEN)); }},

@@ -10,7 +10,7 @@ namespace {
 
 TEST(BuiltinNames, TableIsSortedAndEveryNameIsFound) {
   const auto rows = builtinNames();
-  ASSERT_EQ(rows.size(), 286u);
+  ASSERT_EQ(rows.size(), 292u);
   int openEnded = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (i > 0) {
@@ -35,12 +35,14 @@ TEST(BuiltinNames, RowsCarryTheirArgumentCounts) {
       {"ABS", 0, 1, 1}, {"BITAND", 8, 2, 255}, {"BITOR", 10, 2, 255}, {"BITXOR", 12, 2, 255},
       {"CONSOLEREAD", 20, 0, 1}, {"CONSOLEWRITEERROR", 22, 1, 1}, {"DLLCALL", 44, 3, 255},
       {"FILECREATESHORTCUT", 65, 2, 9}, {"GUICREATE", 92, 1, 8}, {"GUICTRLCREATELISTVIEW", 105, 3, 7},
-      {"GUICTRLCREATELISTVIEWITEM", 106, 2, 2}, {"MSGBOX", 177, 3, 4}, {"OPT", 179, 2, 2},
-      {"RUN", 200, 1, 4}, {"RUNWAIT", 202, 1, 3}, {"SPLASHTEXTON", 212, 2, 10}, {"STDERRREAD", 215, 1, 2},
-      {"STDINWRITE", 216, 1, 2}, {"STDIOCLOSE", 217, 1, 1}, {"STDOUTREAD", 218, 1, 2},
-      {"STRINGFORMAT", 221, 1, 33}, {"STRINGLEN", 234, 1, 1}, {"STRINGREGEXP", 237, 2, 4},
-      {"STRINGREGEXPREPLACE", 238, 3, 4}, {"URLDOWNLOADTOFILE", 255, 2, 2}, {"WEXLARSETOPTION", 257, 2, 2},
-      {"WINWAITNOTACTIVE", 285, 1, 3}};
+      {"GUICTRLCREATELISTVIEWITEM", 106, 2, 2}, {"INIREADSECTION", 156, 2, 2},
+      {"INIREADSECTIONNAMES", 157, 1, 1}, {"INIWRITESECTION", 159, 3, 4}, {"MSGBOX", 180, 3, 4},
+      {"OPT", 182, 2, 2}, {"PROCESSGETSTATS", 189, 0, 2}, {"RUN", 204, 1, 4}, {"RUNWAIT", 206, 1, 3},
+      {"SPLASHTEXTON", 216, 2, 10}, {"STDERRREAD", 219, 1, 2}, {"STDINWRITE", 220, 1, 2},
+      {"STDIOCLOSE", 221, 1, 1}, {"STDOUTREAD", 222, 1, 2}, {"STRINGFORMAT", 225, 1, 33},
+      {"STRINGLEN", 238, 1, 1}, {"STRINGREGEXP", 241, 2, 4}, {"STRINGREGEXPREPLACE", 242, 3, 4},
+      {"URLDOWNLOADTOFILE", 259, 2, 2}, {"WEXLARSETOPTION", 261, 2, 2}, {"WINGETPROCESS", 273, 1, 2},
+      {"WINLIST", 278, 0, 2}, {"WINWAITNOTACTIVE", 291, 1, 3}};
   for (const Row& r : rows) {
     ASSERT_EQ(findBuiltin(r.name), r.index) << r.name;
     const BuiltinName* row = builtinName(r.index);
@@ -56,7 +58,7 @@ TEST(BuiltinNames, UnknownNamesAndIndexesAreNone) {
     EXPECT_EQ(findBuiltin(name), -1) << name;
   }
   EXPECT_EQ(builtinName(-1), nullptr);
-  EXPECT_EQ(builtinName(286), nullptr);
+  EXPECT_EQ(builtinName(292), nullptr);
 }
 
 }  // namespace
