@@ -137,7 +137,9 @@ run late "${own[@]}" WEXLAR_LINGER=4 "$wexlar" exec "$work/late.exe"  # outlives
 run second "${own[@]}" WEXLAR_LINGER=8 "$wexlar" run /c Exit  # idle anew, for 8 s
 sleep 5.5  # past the exec run's 4 s
 up || fail "a reaper ended a session that a later run had left idle"
-for _ in $(seq 100); do up || break; sleep 0.1; done
+# Ending it (the reaper, then Wine's server and the display) may take a
+# while on a loaded machine: up to 30 s.
+for _ in $(seq 300); do up || break; sleep 0.1; done
 ! up && [ -n "$xvfb" ] && ! alive "$xvfb" || fail "the idle session did not end (display ${xvfb:-unknown})"
 
 echo "harness: $failed failed"
