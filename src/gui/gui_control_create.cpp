@@ -107,9 +107,9 @@ bool createMenuItem(Creation& c) {
 
 bool createContextMenu(Creation& c) {
   if (c.window.contextMenu) return false;
-  HMENU popup = CreatePopupMenu();
-  if (!popup) return false;
-  c.window.contextMenu = c.window.currentMenu = c.control.menu = popup;
+  c.window.contextMenu.reset(CreatePopupMenu());
+  if (!c.window.contextMenu) return false;
+  c.window.currentMenu = c.control.menu = c.window.contextMenu.get();
   return true;
 }
 

@@ -70,7 +70,8 @@ struct GuiWindow {
   int32_t pendingTabPage = 0;
   bool tabOpen = false;
   bool dateDropped = false, dateChanged = false;
-  HMENU menuBar = nullptr, contextMenu = nullptr, currentMenu = nullptr;
+  HMENU menuBar = nullptr, currentMenu = nullptr;
+  UniqueMenu contextMenu;  // held by no window (a right click only shows it), so the record frees it
   HWND currentTreeView = nullptr;
   HTREEITEM lastTreeItem = nullptr;
   int32_t treeSelectedImage = -1, treeImage = -1;

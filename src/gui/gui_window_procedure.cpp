@@ -71,7 +71,7 @@ LRESULT GuiManager::handleMessage(int index, HWND hwnd, UINT message, WPARAM wPa
       if (reinterpret_cast<HWND>(wParam) == hwnd && owner.contextMenu) {
         POINT at{};
         GetCursorPos(&at);
-        TrackPopupMenuEx(owner.contextMenu, 0, at.x, at.y, hwnd, nullptr);
+        TrackPopupMenuEx(owner.contextMenu.get(), 0, at.x, at.y, hwnd, nullptr);
       }
       return 0;
     case WM_COMMAND:

@@ -1,5 +1,5 @@
 #pragma once
-// Owners of GDI objects, icons, image lists and device contexts.
+// Owners of GDI objects, icons, menus, image lists and device contexts.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -28,6 +28,10 @@ using UniqueRegion = UniqueResource<GdiObjectTraits<HRGN>>;
 // LoadImage without LR_SHARED. Shared icons (LoadIcon, LR_SHARED) belong to
 // the system and are never owned.
 using UniqueIcon = UniqueResource<NullMeansNone<HICON, &DestroyIcon>>;
+
+// A menu that no window holds (a window destroys its own menu bar):
+// DestroyMenu, which takes its submenus along.
+using UniqueMenu = UniqueResource<NullMeansNone<HMENU, &DestroyMenu>>;
 
 // An image list of the common controls: ImageList_Destroy.
 using UniqueImageList = UniqueResource<NullMeansNone<HIMAGELIST, &ImageList_Destroy>>;

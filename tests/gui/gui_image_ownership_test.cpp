@@ -1,7 +1,7 @@
 // The images of script windows and their controls are owned: a thousand image
 // changes, a window's icons, and controls made with images and deleted alone
 // or with their window leave the process's GDI and USER object counts where
-// they were; so do list views and their rows.
+// they were; so do list views and their rows, and windows' menus.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -150,6 +150,14 @@ const ImageCase kImageCases[] = {
      "For $j = 1 To 20\n  $item = GUICtrlCreateListViewItem(\"x|y|z\", $v)\nNext\n"
      "GUICtrlDelete($item)\nGUICtrlDelete($v)\n"
      "GUICtrlCreateListViewItem(\"row\", GUICtrlCreateListView(\"one|two\", 10, 120))\nGUIDelete()",
+     100},
+    // A window's context menu, with a submenu, goes with the window; so does its menu bar.
+    {"menus", "",
+     "GUICreate(\"Menus\", 200, 100, 60, 60)\n$m = GUICtrlCreateContextMenu()\n"
+     "GUICtrlCreateMenuItem(\"Again\", $m)\nGUICtrlCreateMenuItem(\"Deeper\", GUICtrlCreateMenu(\"More\", $m))\n"
+     "GUIDelete()\n"
+     "GUICreate(\"Bar\", 200, 100, 60, 60)\nGUICtrlCreateMenuItem(\"Open\", GUICtrlCreateMenu(\"&File\"))\n"
+     "GUIDelete()",
      100},
     {"deleted_window", "",
      "GUICreate(\"Gone\", 200, 100, 60, 60)\nGUICtrlCreateIcon(\"{media}\\icon.ico\", 0, 10, 10)\n"

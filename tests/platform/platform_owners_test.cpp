@@ -191,6 +191,22 @@ TEST(PlatformOwners, IconLoadedUnsharedIsDestroyed) {
   EXPECT_FALSE(iconExists(second));
 }
 
+TEST(PlatformOwners, MenuIsDestroyedWithItsSubmenus) {
+  HMENU first = CreatePopupMenu();
+  HMENU second = CreatePopupMenu();
+  HMENU submenu = CreatePopupMenu();
+  ASSERT_TRUE(first && second && submenu);
+  ASSERT_TRUE(AppendMenuA(second, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), "More"));
+  {
+    UniqueMenu owner(first);
+    owner = UniqueMenu(second);
+    EXPECT_FALSE(IsMenu(first));
+    EXPECT_TRUE(IsMenu(second));
+  }
+  EXPECT_FALSE(IsMenu(second));
+  EXPECT_FALSE(IsMenu(submenu));
+}
+
 TEST(PlatformOwners, WindowDcIsReleasedToItsWindow) {
   HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   ASSERT_TRUE(window);
