@@ -1,5 +1,6 @@
-// Running the statements the language gained: Switch and its Cases,
-// ContinueCase (in Switch and Select alike) and For...In.
+// Running the statements the language gained: a Switch's Case values
+// (the Switch itself runs as a Select does), ContinueCase (in Switch and
+// Select alike) and For...In.
 #include "engine/engine.h"
 #include "engine/expression_operators.h"
 
@@ -24,33 +25,6 @@ int Engine::caseMatches(const CompiledExpression& e, const CompiledLine::Branch&
     }
     if (matched) return 0;
   }
-  return 0;
-}
-
-int Engine::switchStatement(const CompiledLine& line, int& next) {
-  Variant subject;
-  if (evaluateNode(line.code, line.value, subject)) return 1;
-  const int switchLine = currentLine_;
-  bool matched = false;
-  int target = 0;
-  for (const CompiledLine::Branch& branch : line.branches) {
-    currentLine_ = branch.line;  // errors name the Case line
-    bool truth = true;
-    if (branch.kind == CompiledLine::Branch::Kind::Case && caseMatches(line.code, branch, subject, truth)) return 1;
-    if (reportStatic(branch.error)) return 1;
-    if (truth) {
-      matched = true;
-      target = branch.line + 1;
-      break;
-    }
-  }
-  currentLine_ = switchLine;
-  if (line.selectFails) return reportError(ScriptError::SwitchWithoutCase, -1);
-  BlockFrame& frame = blocks_.emplace_back();
-  frame.kind = BlockKind::Select;
-  frame.startLine = switchLine;
-  frame.endLine = line.endLine;
-  next = matched ? target : line.endLine;
   return 0;
 }
 

@@ -250,6 +250,8 @@ class Engine : public ErrorReporter {
   void compileSelect(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos, int lineIndex);
   void compileDeclare(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos);
   void compileSwitch(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos, int lineIndex);
+  // The Case lines of the Select or Switch `line` (its kind already set).
+  void compileCases(CompiledLine& line, ExpressionCompiler& compiler, int lineIndex);
   bool compileInitialValues(CompiledLine::DeclareItem& item, ExpressionCompiler& compiler, const TokenView& t,
                             int& pos, int depth, std::vector<int32_t>& at);
   const BlockLinks& blockLinks(int openLine);
@@ -274,7 +276,6 @@ class Engine : public ErrorReporter {
   int stepFor(int& next);
   int loopControl(const CompiledLine& line, int& next);
   int selectStatement(const CompiledLine& line, int& next);
-  int switchStatement(const CompiledLine& line, int& next);
   int continueCase(int& next);
   int forInStatement(const CompiledLine& line, int& next);
   int stepForIn(BlockFrame& frame, Variant& variable, int& next);

@@ -422,25 +422,7 @@ void Engine::compileSelect(CompiledLine& line, ExpressionCompiler& compiler, con
     return;
   }
   line.kind = Kind::Select;
-  const BlockLinks& links = blockLinks(lineIndex);
-  for (int caseLine : links.branches) {
-    const TokenList* tokens = lineTokens(caseLine);
-    if (!tokens) return;
-    const TokenView branch{*tokens};
-    Branch& step = line.branches.emplace_back();
-    step.line = caseLine;
-    int p = 1;
-    if (branch[p].isKeyword(Keyword::Else)) {
-      step.kind = Branch::Kind::CaseElse;
-      ++p;
-    } else {
-      step.kind = Branch::Kind::Case;
-      step.condition = compiler.expression(branch, p);
-    }
-    step.error = endAt(branch, p);
-  }
-  line.selectFails = links.branches.empty() || links.matchLine == 0;
-  line.endLine = links.matchLine;
+  compileCases(line, compiler, lineIndex);
 }
 
 void Engine::compileSwitch(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos,
@@ -453,6 +435,10 @@ void Engine::compileSwitch(CompiledLine& line, ExpressionCompiler& compiler, con
     return;
   }
   line.kind = Kind::Switch;
+  compileCases(line, compiler, lineIndex);
+}
+
+void Engine::compileCases(CompiledLine& line, ExpressionCompiler& compiler, int lineIndex) {
   const BlockLinks& links = blockLinks(lineIndex);
   for (int caseLine : links.branches) {
     const TokenList* tokens = lineTokens(caseLine);
@@ -460,25 +446,28 @@ void Engine::compileSwitch(CompiledLine& line, ExpressionCompiler& compiler, con
     const TokenView branch{*tokens};
     Branch& step = line.branches.emplace_back();
     step.line = caseLine;
-    int bp = 1;
-    if (branch[bp].isKeyword(Keyword::Else)) {
+    int p = 1;
+    if (branch[p].isKeyword(Keyword::Else)) {
       step.kind = Branch::Kind::CaseElse;
-      ++bp;
+      ++p;
+    } else if (line.kind == Kind::Select) {
+      step.kind = Branch::Kind::Case;
+      step.condition = compiler.expression(branch, p);
     } else {
-      // `Case v1, v2 To v3, ...`
+      // A Switch's `Case v1, v2 To v3, ...`
       step.kind = Branch::Kind::Case;
       for (;;) {
         Branch::Value& value = step.values.emplace_back();
-        value.low = compiler.expression(branch, bp);
-        if (branch[bp].isKeyword(Keyword::To)) {
-          ++bp;
-          value.high = compiler.expression(branch, bp);
+        value.low = compiler.expression(branch, p);
+        if (branch[p].isKeyword(Keyword::To)) {
+          ++p;
+          value.high = compiler.expression(branch, p);
         }
-        if (!branch[bp].is(TokenKind::Comma)) break;
-        ++bp;
+        if (!branch[p].is(TokenKind::Comma)) break;
+        ++p;
       }
     }
-    step.error = endAt(branch, bp);
+    step.error = endAt(branch, p);
   }
   line.selectFails = links.branches.empty() || links.matchLine == 0;
   line.endLine = links.matchLine;

@@ -72,11 +72,10 @@ int Engine::executeStatement(const CompiledLine& line, int& next) {
     case CompiledLine::Kind::LoopControl:
       return loopControl(line, next);
     case CompiledLine::Kind::Select:
+    case CompiledLine::Kind::Switch:
       return selectStatement(line, next);
     case CompiledLine::Kind::Declare:
       return declare(line);
-    case CompiledLine::Kind::Switch:
-      return switchStatement(line, next);
     case CompiledLine::Kind::ContinueCase:
       return continueCase(next);
     case CompiledLine::Kind::ForIn:
@@ -222,23 +221,34 @@ int Engine::loopControl(const CompiledLine& line, int& next) {
   }
 }
 
+// Select and Switch: the first Case that holds (a Select's condition, or a
+// Switch's value taking the subject worked out once) or Case Else is entered;
+// the block's frame makes the next Case line go on to its end.
 int Engine::selectStatement(const CompiledLine& line, int& next) {
+  const bool isSwitch = line.kind == CompiledLine::Kind::Switch;
+  Variant subject;
+  if (isSwitch && evaluateNode(line.code, line.value, subject)) return 1;
   const int selectLine = currentLine_;
   bool matched = false;
   int target = 0;
   for (const CompiledLine::Branch& branch : line.branches) {
-    if (matched) break;
-    currentLine_ = branch.line;
+    currentLine_ = branch.line;  // errors name the Case line
     bool truth = true;
-    if (branch.kind == CompiledLine::Branch::Kind::Case && truthOf(line.code, branch.condition, truth)) return 1;
+    if (branch.kind == CompiledLine::Branch::Kind::Case) {
+      const int failed = isSwitch ? caseMatches(line.code, branch, subject, truth)
+                                  : truthOf(line.code, branch.condition, truth);
+      if (failed) return 1;
+    }
     if (reportStatic(branch.error)) return 1;
     if (truth) {
       matched = true;
       target = branch.line + 1;
+      break;
     }
   }
   currentLine_ = selectLine;
-  if (line.selectFails) return reportError(ScriptError::SelectWithoutCase, -1);
+  if (line.selectFails)
+    return reportError(isSwitch ? ScriptError::SwitchWithoutCase : ScriptError::SelectWithoutCase, -1);
   BlockFrame& frame = blocks_.emplace_back();
   frame.kind = BlockKind::Select;
   frame.startLine = selectLine;

@@ -63,34 +63,24 @@ std::optional<PixelPoint> searchPixels(const PixelArea& area, const PixelRect& r
   const ChannelRange red = rangeAround(colour & 0xFF, shade);
   const ChannelRange green = rangeAround((colour >> 8) & 0xFF, shade);
   const ChannelRange blue = rangeAround((colour >> 16) & 0xFF, shade);
-  std::optional<PixelPoint> found;
+  auto matches = [&](uint32_t pixel) {
+    return red.holds(pixel & 0xFF) && green.holds((pixel >> 8) & 0xFF) && blue.holds((pixel >> 16) & 0xFF);
+  };
   step = normalStep(step);
-  const uint32_t offScreen = kInvalidPixel;
-  const bool offScreenMatches =
-      red.holds(offScreen & 0xFF) && green.holds((offScreen >> 8) & 0xFF) && blue.holds((offScreen >> 16) & 0xFF);
-  if (!offScreenMatches) {
+  PixelRect scanned = rect;
+  if (!matches(kInvalidPixel)) {
     // Only the points read into memory can match: the scan keeps its order
     // over the part of the rectangle they cover, so a rectangle reaching far
     // off the screen costs no more than the screen.
-    std::optional<PixelRect> within = scannedWithin(rect, step, area);
+    const std::optional<PixelRect> within = scannedWithin(rect, step, area);
     if (!within) return std::nullopt;
-    forEachScanned(*within, step, [&](int32_t x, int32_t y) {
-      const uint32_t pixel = area.at(x, y);
-      if (red.holds(pixel & 0xFF) && green.holds((pixel >> 8) & 0xFF) && blue.holds((pixel >> 16) & 0xFF)) {
-        found = PixelPoint{x, y};
-        return true;
-      }
-      return false;
-    });
-    return found;
+    scanned = *within;
   }
-  forEachScanned(rect, step, [&](int32_t x, int32_t y) {
-    const uint32_t pixel = area.at(x, y);
-    if (red.holds(pixel & 0xFF) && green.holds((pixel >> 8) & 0xFF) && blue.holds((pixel >> 16) & 0xFF)) {
-      found = PixelPoint{x, y};
-      return true;
-    }
-    return false;
+  std::optional<PixelPoint> found;
+  forEachScanned(scanned, step, [&](int32_t x, int32_t y) {
+    if (!matches(area.at(x, y))) return false;
+    found = PixelPoint{x, y};
+    return true;
   });
   return found;
 }

@@ -47,15 +47,15 @@ struct Expected {
   std::string text;
 };
 
-Expected parse(std::string_view spec) {
-  const std::size_t colon = spec.find(':');
-  const char letter = spec.front();
+Expected parse(std::string_view written) {
+  const std::size_t colon = written.find(':');
+  const char letter = written.front();
   const VariantType type = letter == 's'   ? VariantType::String
                            : letter == 'i' ? VariantType::Int32
                            : letter == 'l' ? VariantType::Int64
                                            : VariantType::Double;
-  const std::string error(spec.substr(1, colon - 1));
-  return {type, error.empty() ? 0 : std::stoi(error), std::string(spec.substr(colon + 1))};
+  const std::string error(written.substr(1, colon - 1));
+  return {type, error.empty() ? 0 : std::stoi(error), std::string(written.substr(colon + 1))};
 }
 
 class ExtremeArguments : public BuiltinCallTest {
