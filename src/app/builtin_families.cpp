@@ -38,6 +38,10 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     &hotkeyBuiltins,
 };
 
+// Families that neither touch files nor let another program look at the
+// script: written data may stay buffered across their calls.
+constexpr BuiltinFamily kFileQuietFamilies[] = {&stringBuiltins, &regexBuiltins, &mathBuiltins};
+
 constexpr MacroFamily kMacroFamilies[] = {&engineMacros, &systemMacros};
 
 }  // namespace
@@ -46,6 +50,7 @@ std::span<const BuiltinFamily> builtinFamilies() { return kBuiltinFamilies; }
 
 void registerBuiltins() {
   registerBuiltinFamilies(kBuiltinFamilies);
+  markFamiliesKeepingWritesPending(kFileQuietFamilies);
   registerMacroFamilies(kMacroFamilies);
 }
 

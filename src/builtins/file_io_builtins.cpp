@@ -68,10 +68,14 @@ int fileOpen(BuiltinCall& call) {
   return 0;
 }
 
+// 0 when data written through the handle could not all be written.
 int fileClose(BuiltinCall& call) {
   const int32_t handle = call.args[0].toInt32();
   if (handle < 0) return 0;
+  OpenFileSlot* file = call.files().file(handle);
+  const bool flushed = !file || file->stream.flush();
   if (!call.files().close(handle)) return call.scriptError(ScriptError::InvalidFileHandle);
+  if (!flushed) call.result.setInt32(0);
   return 0;
 }
 
@@ -180,13 +184,16 @@ int fileReadLine(BuiltinCall& call) {
 }
 
 // FileWrite and FileWriteLine: a name is opened for appending (created when
-// missing); a handle must name a file opened for writing. The text, and the
-// line end, go out in one write that lands whole or not at all.
+// missing), after what the handles hold has gone out; a handle must name a
+// file opened for writing, whose stream gathers the text (see
+// FileHandleTable::flushWrites). The text, and the line end, go out in one
+// write that lands whole or not at all.
 template <bool kLine>
 int fileWrite(BuiltinCall& call) {
   FileTarget target;
   const Variant& file = call.args[0];
   if (file.isString()) {
+    call.files().flushWrites();
     if (!target.byName.open(file.c_str(), FileAccess::Append)) return call.returnInt(0);
   } else {
     target.slot = call.files().file(file.toInt32());
@@ -203,6 +210,8 @@ int fileWrite(BuiltinCall& call) {
   } else {
     written = target.stream().write(text);
   }
+  if (target.slot) call.files().markPendingWrites();
+  else written = target.byName.flush() && written;
   call.result.setInt32(written ? 1 : 0);
   return 0;
 }
@@ -212,8 +221,8 @@ constexpr BuiltinDeclaration kDeclarations[] = {
     {"FILECLOSE", &fileClose},
     {"FILEREAD", &fileRead},
     {"FILEREADLINE", &fileReadLine},
-    {"FILEWRITE", &fileWrite<false>},
-    {"FILEWRITELINE", &fileWrite<true>},
+    {"FILEWRITE", &fileWrite<false>, BuiltinFlags::KeepsWritesPending},
+    {"FILEWRITELINE", &fileWrite<true>, BuiltinFlags::KeepsWritesPending},
 };
 
 }  // namespace

@@ -15,7 +15,15 @@ enum class BuiltinFlags : uint8_t {
   // The handler only looks at its arguments' type and shape: an array
   // variable passed bare is lent to it instead of being copied.
   InspectsOnly = 1,
+  // The handler flushes what it needs of the writes gathered in the
+  // script's file handles itself (see FileHandleTable::flushWrites), so the
+  // call does not flush them all first.
+  KeepsWritesPending = 2,
 };
+
+constexpr bool hasFlag(BuiltinFlags flags, BuiltinFlags flag) {
+  return (static_cast<uint8_t>(flags) & static_cast<uint8_t>(flag)) != 0;
+}
 
 struct BuiltinDeclaration {
   int index;  // row of the name table

@@ -19,6 +19,9 @@ struct BuiltinEntry {
   int minArgs;
   int maxArgs;
   bool inspectsOnly;
+  // Calls leave the writes gathered in the script's file handles where they
+  // are (see FileHandleTable::flushWrites).
+  bool keepsWritesPending;
 };
 
 // A family of built-ins: its handlers, each declared by name.
@@ -27,6 +30,10 @@ using BuiltinFamily = std::span<const BuiltinDeclaration> (*)();
 // Binds the families' handlers to their rows, in order; a row that an earlier
 // family bound keeps its handler. Registering a family again changes nothing.
 void registerBuiltinFamilies(std::span<const BuiltinFamily> families);
+
+// Marks the built-ins of families that neither touch files nor let another
+// program look at the script (strings, math) as keeping writes pending.
+void markFamiliesKeepingWritesPending(std::span<const BuiltinFamily> families);
 
 // The process-wide table.
 std::span<const BuiltinEntry> builtinTable();

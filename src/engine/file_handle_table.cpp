@@ -24,4 +24,11 @@ bool FileHandleTable::close(int32_t handle) noexcept {
   return true;
 }
 
+void FileHandleTable::flushWrites() noexcept {
+  for (Slot& slot : slots_) {
+    if (OpenFileSlot* file = std::get_if<OpenFileSlot>(&slot)) file->stream.flush();
+  }
+  pendingWrites_ = false;
+}
+
 }  // namespace wexlar

@@ -57,6 +57,14 @@ class FileHandleTable {
   // Closes slot `handle`; false when it is outside the table or empty.
   bool close(int32_t handle) noexcept;
 
+  // Writes through handles gather in their streams until they are flushed:
+  // before any built-in that may look at files or let another program look,
+  // so what the script wrote is in its files whenever anyone can see them.
+  bool hasPendingWrites() const noexcept { return pendingWrites_; }
+  void markPendingWrites() noexcept { pendingWrites_ = true; }
+  // Flushes every handle's writes (a failure stays with its stream).
+  void flushWrites() noexcept;
+
   LinePositionMemo lineMemo;
 
  private:
@@ -67,6 +75,7 @@ class FileHandleTable {
 
   std::array<Slot, kSlots> slots_{};
   int32_t count_ = 0;
+  bool pendingWrites_ = false;
 };
 
 }  // namespace wexlar

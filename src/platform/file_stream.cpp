@@ -1,4 +1,5 @@
-// Buffered reading and all-or-nothing writing over one system file handle.
+// Buffered reading and buffered, all-or-nothing writing over one system file
+// handle.
 #include "platform/file_stream.h"
 
 #include <algorithm>
@@ -22,7 +23,28 @@ bool setPointer(HANDLE file, int64_t offset, DWORD method, int64_t* newPosition 
 
 }  // namespace
 
+FileStream& FileStream::operator=(FileStream&& other) noexcept {
+  if (this != &other) {
+    flush();
+    handle_ = std::move(other.handle_);
+    buffer_ = std::move(other.buffer_);
+    next_ = other.next_;
+    end_ = other.end_;
+    filePosition_ = other.filePosition_;
+    pending_ = std::move(other.pending_);
+    failed_ = other.failed_;
+    wroteOnce_ = other.wroteOnce_;
+    fillSize_ = other.fillSize_;
+    other.pending_.clear();
+  }
+  return *this;
+}
+
 bool FileStream::open(const char* path, FileAccess access) {
+  flush();
+  pending_.clear();
+  failed_ = wroteOnce_ = false;
+  fillSize_ = kFirstFill;
   DWORD rights = GENERIC_READ, disposition = OPEN_EXISTING;
   if (access == FileAccess::Append) rights |= GENERIC_WRITE, disposition = OPEN_ALWAYS;
   if (access == FileAccess::Write) rights |= GENERIC_WRITE, disposition = CREATE_ALWAYS;
@@ -36,9 +58,11 @@ bool FileStream::open(const char* path, FileAccess access) {
 }
 
 bool FileStream::fill() {
+  if (!pending_.empty()) flush();
   if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferSize);
   DWORD got = 0;
-  if (!ReadFile(handle_.get(), buffer_.get(), kBufferSize, &got, nullptr)) got = 0;
+  if (!ReadFile(handle_.get(), buffer_.get(), static_cast<DWORD>(fillSize_), &got, nullptr)) got = 0;
+  fillSize_ = std::min(fillSize_ * 4, kBufferSize);
   next_ = 0;
   end_ = got;
   filePosition_ += got;
@@ -46,6 +70,7 @@ bool FileStream::fill() {
 }
 
 std::size_t FileStream::read(std::size_t count, std::string& out) {
+  if (!pending_.empty()) flush();
   const std::size_t start = out.size();
   // Never make room for more than the file still holds (a device of unknown
   // size gets a bounded piece).
@@ -89,7 +114,9 @@ bool FileStream::readLine(std::string& line) {
 }
 
 bool FileStream::seek(int64_t offset) {
+  if (!pending_.empty()) flush();
   next_ = end_ = 0;
+  fillSize_ = kFirstFill;
   return setPointer(handle_.get(), offset, FILE_BEGIN, &filePosition_);
 }
 
@@ -100,6 +127,34 @@ int64_t FileStream::remaining() const {
 }
 
 bool FileStream::write(std::string_view data) {
+  if (failed_) return false;
+  // The first write goes out by itself, so a file that takes no data at all
+  // (a full disk, a device that refuses) fails the call that first tried.
+  if (!wroteOnce_) {
+    wroteOnce_ = true;
+    failed_ = !append(data);
+    return !failed_;
+  }
+  if (pending_.size() + data.size() > kBufferSize && !flush()) return false;
+  // A write as big as the buffer goes out by itself.
+  if (data.size() >= kBufferSize) {
+    if (append(data)) return true;
+    failed_ = true;
+    return false;
+  }
+  if (pending_.capacity() < kBufferSize) pending_.reserve(kBufferSize);
+  pending_.append(data);
+  return true;
+}
+
+bool FileStream::flush() {
+  if (failed_ || pending_.empty() || !handle_) return !failed_;
+  failed_ = !append(pending_);
+  pending_.clear();
+  return !failed_;
+}
+
+bool FileStream::append(std::string_view data) {
   HANDLE file = handle_.get();
   int64_t start = 0;
   if (!setPointer(file, 0, FILE_END, &start)) return false;

@@ -36,8 +36,16 @@ TEST(BuiltinTable, RowsCarryTheirDeclarations) {
     for (const BuiltinDeclaration& declaration : family()) {
       const BuiltinEntry& entry = table[static_cast<size_t>(declaration.index)];
       EXPECT_EQ(entry.handler, declaration.handler) << entry.name;
-      EXPECT_EQ(entry.inspectsOnly, declaration.flags == BuiltinFlags::InspectsOnly) << entry.name;
+      EXPECT_EQ(entry.inspectsOnly, hasFlag(declaration.flags, BuiltinFlags::InspectsOnly)) << entry.name;
     }
+  // Writes gathered in file handles stay there across string and math calls
+  // and further writes; anything that may look at a file, or let another
+  // program look, flushes them first.
+  for (const char* name : {"STRINGLEN", "STRINGREGEXP", "MOD", "FILEWRITE", "FILEWRITELINE"})
+    EXPECT_TRUE(table[static_cast<size_t>(findBuiltin(name))].keepsWritesPending) << name;
+  for (const char* name : {"FILEREAD", "FILEREADLINE", "FILEGETSIZE", "FILEDELETE", "FILECLOSE", "SLEEP",
+                           "CONSOLEWRITE", "RUN", "CALL", "MSGBOX"})
+    EXPECT_FALSE(table[static_cast<size_t>(findBuiltin(name))].keepsWritesPending) << name;
   // The shape queries borrow an array argument instead of copying it.
   for (const char* name : {"UBOUND", "VARTYPE", "ISARRAY"})
     EXPECT_TRUE(table[static_cast<size_t>(findBuiltin(name))].inspectsOnly) << name;

@@ -43,6 +43,25 @@ TEST_F(FileIoScript, BadModesAndMissingFilesGiveMinusOne) {
   EXPECT_FALSE(exists("x"));
 }
 
+// Writes through a handle gather in its buffer, but are in the file before
+// anything can look at it: another built-in, a write by name, the close.
+TEST_F(FileIoScript, HandleWritesAreInTheFileBeforeAnythingLooks) {
+  const ScriptResult r = run(
+      "$f = $d & \"\\log\"\n"
+      "$h = FileOpen($f, 2)\n"
+      "FileWriteLine($h, \"one\")\n"
+      "$n = StringLen(\"x\") + Mod(3, 2)\n"
+      "ConsoleWrite(FileGetSize($f) & \"|\")\n"
+      "FileWriteLine($h, \"two\")\n"
+      "FileWriteLine($f, \"three\")\n"
+      "FileWrite($h, \"four\")\n"
+      "ConsoleWrite(FileRead($f, 100) & \"|\")\n"
+      "FileWrite($h, \"five\")\n"
+      "ConsoleWrite(FileClose($h))\n");
+  EXPECT_EQ(r.output, "5|one\r\ntwo\r\nthree\r\nfour|1");
+  EXPECT_EQ(readFile("log"), "one\r\ntwo\r\nthree\r\nfourfive");
+}
+
 TEST_F(FileIoScript, LinesEndAtLfCrOrCrLf) {
   writeFile("lines", "a\r\nb\rc\nd");
   const ScriptResult r = run(
