@@ -38,7 +38,7 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     &hotkeyBuiltins,
 };
 
-constexpr MacroFamily kMacroFamilies[] = {&engineMacros, &systemMacros};
+constexpr MacroFamily kMacroFamilies[] = {&engineMacros, &systemMacros, &internetMacros};
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <variant>
 
+#include "engine/family_state.h"
 #include "platform/file_stream.h"
 #include "platform/kernel_handles.h"
 
@@ -43,6 +44,7 @@ struct LinePositionMemo {
 
 class FileHandleTable {
  public:
+  static constexpr FamilyStateSlot kSlot = FamilyStateSlot::Files;
   static constexpr int32_t kSlots = 64;
   using Slot = std::variant<std::monostate, OpenFileSlot, FileSearchSlot>;
 

@@ -1,5 +1,5 @@
 // Slot bookkeeping of the script's file handles.
-#include "engine/file_handle_table.h"
+#include "builtins/file_handle_table.h"
 
 namespace wexlar {
 
