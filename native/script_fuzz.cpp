@@ -1,6 +1,6 @@
 // libFuzzer target over scripts: every input is a script text, run through
 // the lexer, the compiler and the runner with the portable built-ins. A run
-// ends after kLineLimit lines, and Sleep waits at most a millisecond, so no
+// ends after kLineLimit lines, and Sleep does not wait, so no
 // input runs for ever; an error report is an ordinary outcome, only a crash or
 // a checker's report is a finding.
 #include <cstddef>
@@ -10,24 +10,17 @@
 #include "builtins/builtin_families.h"
 #include "engine/builtin_call.h"
 #include "engine/builtin_table.h"
-#include "engine/wait_condition.h"
 #include "native_script_run.h"
 
 namespace {
 
 constexpr uint64_t kLineLimit = 20000;
 
-// Sleep through the real wait, cut to a millisecond.
-int shortSleep(wexlar::BuiltinCall& call) {
-  if (call.args[0].toInt32() <= 0) return 0;
-  wexlar::WaitCondition condition;
-  condition.timeoutMs = 1;
-  condition.timeoutResultZero = false;
-  wexlar::Variant waited;
-  return call.waitFor(condition, waited);
-}
+// Sleep returns at once: every turn of a wait sleeps on the clock, which
+// would spend the fuzzer's time idle.
+int noSleep(wexlar::BuiltinCall&) { return 0; }
 
-constexpr wexlar::BuiltinDeclaration kFuzzOverrides[] = {{"SLEEP", &shortSleep}};
+constexpr wexlar::BuiltinDeclaration kFuzzOverrides[] = {{"SLEEP", &noSleep}};
 
 std::span<const wexlar::BuiltinDeclaration> fuzzOverrides() { return kFuzzOverrides; }
 
