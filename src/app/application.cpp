@@ -15,7 +15,7 @@
 #include "res/resource_ids.h"
 #include "script/archive_loader.h"
 #include "script/script_lines.h"
-#include "script/script_path.h"
+#include "platform/script_path.h"
 
 namespace wexlar {
 

@@ -42,7 +42,7 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
 // script: written data may stay buffered across their calls.
 constexpr BuiltinFamily kFileQuietFamilies[] = {&stringBuiltins, &regexBuiltins, &mathBuiltins};
 
-constexpr MacroFamily kMacroFamilies[] = {&engineMacros, &systemMacros};
+constexpr MacroFamily kMacroFamilies[] = {&engineMacros, &systemMacros, &internetMacros};
 
 }  // namespace
 

@@ -1,12 +1,11 @@
 // Built-ins that work on the interpreter itself: standard output, Sleep,
 // type and shape queries, variables by name, calling a function by name and
 // setting @error.
-#include <windows.h>
-
 #include "builtins/builtin_families.h"
 #include "core/array_ops.h"
 #include "core/variable_scope.h"
 #include "engine/wait_condition.h"
+#include "platform/system_clock.h"
 
 namespace wexlar {
 
@@ -20,7 +19,7 @@ int consoleWrite(BuiltinCall& call) {
 int sleepBuiltin(BuiltinCall& call) {
   const int32_t ms = call.args[0].toInt32();
   if (ms <= 0) {
-    ::Sleep(0);
+    sleepMs(0);
     return 0;
   }
   WaitCondition condition;

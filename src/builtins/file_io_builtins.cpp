@@ -11,7 +11,7 @@
 
 #include "builtins/builtin_families.h"
 #include "builtins/file_system_paths.h"
-#include "engine/file_handle_table.h"
+#include "builtins/file_handle_table.h"
 #include "platform/ascii.h"
 #include "platform/file_stream.h"
 
@@ -43,7 +43,7 @@ Resolved resolveForReading(BuiltinCall& call, FileTarget& target) {
     call.setError(1);
     return Resolved::Failed;
   }
-  target.slot = call.files().file(handle);
+  target.slot = call.familyState<FileHandleTable>().file(handle);
   if (!target.slot) {
     call.scriptError(ScriptError::InvalidFileHandle);
     return Resolved::ScriptError;
@@ -56,7 +56,7 @@ Resolved resolveForReading(BuiltinCall& call, FileTarget& target) {
 }
 
 int fileOpen(BuiltinCall& call) {
-  FileHandleTable& files = call.files();
+  FileHandleTable& files = call.familyState<FileHandleTable>();
   if (files.full()) return call.scriptError(ScriptError::TooManyOpenFiles);
   const int32_t mode = call.args[1].toInt32();
   if (mode < 0 || mode > 2) return call.returnInt(-1);
@@ -72,9 +72,9 @@ int fileOpen(BuiltinCall& call) {
 int fileClose(BuiltinCall& call) {
   const int32_t handle = call.args[0].toInt32();
   if (handle < 0) return 0;
-  OpenFileSlot* file = call.files().file(handle);
+  OpenFileSlot* file = call.familyState<FileHandleTable>().file(handle);
   const bool flushed = !file || file->stream.flush();
-  if (!call.files().close(handle)) return call.scriptError(ScriptError::InvalidFileHandle);
+  if (!call.familyState<FileHandleTable>().close(handle)) return call.scriptError(ScriptError::InvalidFileHandle);
   if (!flushed) call.result.setInt32(0);
   return 0;
 }
@@ -161,7 +161,7 @@ int fileReadLine(BuiltinCall& call) {
     target.slot->lineNumber = found ? std::max<int64_t>(wanted, 0) : -1;
   } else {
     LinePositionMemo now;
-    LinePositionMemo& memo = call.files().lineMemo;
+    LinePositionMemo& memo = call.familyState<FileHandleTable>().lineMemo;
     now.path = fullPathOf(call.args[0].toText());
     const bool known = describe(stream.handle(), now) && !now.path.empty();
     if (known && equalsNoCase(now.path, memo.path) && sameFileState(now, memo) && memo.lineNumber < wanted &&
@@ -193,10 +193,10 @@ int fileWrite(BuiltinCall& call) {
   FileTarget target;
   const Variant& file = call.args[0];
   if (file.isString()) {
-    call.files().flushWrites();
+    call.familyStates().flushWrites();
     if (!target.byName.open(file.c_str(), FileAccess::Append)) return call.returnInt(0);
   } else {
-    target.slot = call.files().file(file.toInt32());
+    target.slot = call.familyState<FileHandleTable>().file(file.toInt32());
     if (!target.slot) return call.scriptError(ScriptError::InvalidFileHandle);
     if (target.slot->mode == 0) return call.returnInt(0);
   }
@@ -210,7 +210,7 @@ int fileWrite(BuiltinCall& call) {
   } else {
     written = target.stream().write(text);
   }
-  if (target.slot) call.files().markPendingWrites();
+  if (target.slot) call.familyStates().markPendingWrites();
   else written = target.byName.flush() && written;
   call.result.setInt32(written ? 1 : 0);
   return 0;

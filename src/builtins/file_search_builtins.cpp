@@ -6,7 +6,7 @@
 
 #include "builtins/builtin_families.h"
 #include "builtins/file_system_paths.h"
-#include "engine/file_handle_table.h"
+#include "builtins/file_handle_table.h"
 
 namespace wexlar {
 
@@ -17,7 +17,7 @@ int fileFindFirstFile(BuiltinCall& call) {
   FileSearchSlot slot;
   slot.search.reset(FindFirstFileA(call.args[0].c_str(), &found));
   if (!slot.search) return call.returnInt(-1);
-  FileHandleTable& files = call.files();
+  FileHandleTable& files = call.familyState<FileHandleTable>();
   if (files.full()) return call.scriptError(ScriptError::TooManyOpenFiles);
   slot.pendingName.emplace(found.cFileName);
   call.result.setInt32(files.add(std::move(slot)));
@@ -25,7 +25,7 @@ int fileFindFirstFile(BuiltinCall& call) {
 }
 
 int fileFindNextFile(BuiltinCall& call) {
-  FileSearchSlot* slot = call.files().fileSearch(call.args[0].toInt32());
+  FileSearchSlot* slot = call.familyState<FileHandleTable>().fileSearch(call.args[0].toInt32());
   if (!slot) return call.scriptError(ScriptError::InvalidFileHandle);
   if (slot->pendingName) {
     call.result.setString(*slot->pendingName);

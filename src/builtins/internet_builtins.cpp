@@ -1,7 +1,8 @@
 // The internet built-ins: downloads over HTTP(S) and FTP in the foreground
 // or on a thread of their own, the size of a file behind a URL, the proxy
-// settings they use, and Ping. Failures are reported through the result (and
-// @error for InetGetSize and Ping), never as script errors.
+// settings they use, Ping, and the macros that follow a download. Failures
+// are reported through the result (and @error for InetGetSize and Ping),
+// never as script errors.
 #include <winsock2.h>
 #include <windows.h>
 #include <iphlpapi.h>
@@ -16,7 +17,7 @@
 #include "builtins/internet_download.h"
 #include "builtins/internet_session.h"
 #include "builtins/ping_status.h"
-#include "engine/internet_state.h"
+#include "builtins/internet_state.h"
 #include "engine/options.h"
 #include "platform/winsock_session.h"
 
@@ -27,7 +28,8 @@ namespace {
 // HttpSetProxy / FtpSetProxy: only the texts given replace the stored ones.
 template <bool kFtp>
 int setProxy(BuiltinCall& call) {
-  ProxySetting& setting = kFtp ? call.internet().ftp : call.internet().http;
+  InternetState& net = call.familyState<InternetState>();
+  ProxySetting& setting = kFtp ? net.ftp : net.http;
   const int32_t mode = call.args[0].toInt32();
   setting.mode = (mode == 1 || mode == 2) ? mode : 0;
   if (call.args.has(1)) setting.proxy = call.args[1].toText();
@@ -41,7 +43,7 @@ int setProxy(BuiltinCall& call) {
 // error status counts as failure: its page is not the file asked for.
 bool openSource(BuiltinCall& call, const std::string& text, const InternetUrl& url, DWORD flags,
                 DownloadHandles& handles) {
-  const InternetState& net = call.internet();
+  const InternetState& net = call.familyState<InternetState>();
   handles.root = openInternetRoot(url.kind == UrlKind::Ftp ? net.ftp : net.http);
   if (!handles.root) return false;
   if (url.kind == UrlKind::Http || net.ftp.mode == 2) {
@@ -59,7 +61,7 @@ bool openSource(BuiltinCall& call, const std::string& text, const InternetUrl& u
 // InetGet(url, file [, reload [, background]]); URLDownloadToFile(url, file).
 int inetGet(BuiltinCall& call) {
   call.result.setInt32(0);
-  InternetState& net = call.internet();
+  InternetState& net = call.familyState<InternetState>();
   if (net.downloading()) return 0;  // one download at a time
   net.progress->bytesRead = -1;
   const DWORD flags = call.args.intOr(2, 0) == 1 ? INTERNET_FLAG_RELOAD : 0;
@@ -113,7 +115,8 @@ int inetGetSize(BuiltinCall& call) {
   const std::optional<InternetUrl> url = crackUrl(std::string(call.args[0].toText()));
   if (!url || url->kind == UrlKind::Gopher) return 0;
   const bool ftp = url->kind == UrlKind::Ftp;
-  const UniqueInternetHandle root = openInternetRoot(ftp ? call.internet().ftp : call.internet().http);
+  const InternetState& net = call.familyState<InternetState>();
+  const UniqueInternetHandle root = openInternetRoot(ftp ? net.ftp : net.http);
   if (!root) return 0;
   const UniqueInternetHandle connection(InternetConnectA(root.get(), url->host.c_str(), url->port, url->userOrNull(),
                                                          url->passwordOrNull(),
@@ -178,8 +181,23 @@ constexpr BuiltinDeclaration kDeclarations[] = {
     {"PING", &ping},
 };
 
+// What @InetGetBytesRead and @InetGetActive read: the download, or none yet.
+constexpr MacroEntry kMacros[] = {
+    {"INETGETBYTESREAD",
+     [](const Engine& engine, Variant& out) {
+       const InternetState* net = familyStatesOf(engine).find<InternetState>();
+       out.setInt32(net ? net->progress->bytesRead.load() : -1);
+     }},
+    {"INETGETACTIVE",
+     [](const Engine& engine, Variant& out) {
+       const InternetState* net = familyStatesOf(engine).find<InternetState>();
+       out.setInt32(net && net->downloading() ? 1 : 0);
+     }},
+};
+
 }  // namespace
 
 std::span<const BuiltinDeclaration> internetBuiltins() { return kDeclarations; }
+std::span<const MacroEntry> internetMacros() { return kMacros; }
 
 }  // namespace wexlar

@@ -2,7 +2,7 @@
 // The download thread: copies what a request delivers into a local file,
 // 1024 bytes at a time, counting the bytes in the internet state, until the
 // data ends, a read or write fails, or the program asks downloads to stop.
-#include "engine/internet_state.h"
+#include "builtins/internet_state.h"
 #include "platform/internet_handles.h"
 #include "platform/kernel_handles.h"
 

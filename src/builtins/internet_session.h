@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/internet_state.h"
+#include "builtins/internet_state.h"
 #include "platform/internet_handles.h"
 
 namespace wexlar {

@@ -159,7 +159,8 @@ std::optional<std::string> encodeValue(RegistryWriteType type, const Variant& va
 
 // RegWrite(key) creates the key; RegWrite(key, name, type, value) also sets
 // the value. The type and data are checked before anything is created, so a
-// refused write leaves the registry as it was.
+// refused write leaves the registry as it was (data too long to read back:
+// result 0, @error 1).
 int regWrite(BuiltinCall& call) {
   const std::size_t count = call.args.size();
   if (count != 1 && count != 4) return call.returnInt(0);
@@ -175,6 +176,9 @@ int regWrite(BuiltinCall& call) {
     if (!type) return call.scriptError(ScriptError::RegistryAccess);
     data = encodeValue(*type, call.args[3]);
     if (!data) return call.returnInt(0);
+    // Data RegRead would refuse (a string of kRegistryDataLimit characters
+    // or more, with its NUL) is not written: a success must read back.
+    if (data->size() > kRegistryDataLimit) return call.fail(1, 0);
   }
 
   if (!named.root.connect(named.path)) return call.returnInt(0);

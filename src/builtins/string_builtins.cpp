@@ -1,8 +1,6 @@
 // The String… built-ins: measuring, cutting, searching, replacing, splitting,
 // case conversion, white space, classification and formatting. None raises a
 // script error; failures go through @error and the result.
-#include <windows.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -16,6 +14,7 @@
 #include "core/text_search.h"
 #include "core/variant.h"
 #include "core/variant_list.h"
+#include "platform/code_page_text.h"
 
 namespace wexlar {
 
@@ -103,14 +102,14 @@ int stringInStr(BuiltinCall& call) {
 // Case conversion by the system's rules for the ANSI code page.
 int stringLower(BuiltinCall& call) {
   std::string text(call.args[0].toText());
-  if (!text.empty()) CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
+  lowerCodePage(text);
   call.result.setString(text);
   return 0;
 }
 
 int stringUpper(BuiltinCall& call) {
   std::string text(call.args[0].toText());
-  if (!text.empty()) CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
+  upperCodePage(text);
   call.result.setString(text);
   return 0;
 }
@@ -212,10 +211,6 @@ int classifyEveryByte(BuiltinCall& call) {
   return 0;
 }
 
-bool isAlphaByte(unsigned char c) { return IsCharAlphaA(static_cast<CHAR>(c)) != FALSE; }
-bool isAlphaNumericByte(unsigned char c) { return IsCharAlphaNumericA(static_cast<CHAR>(c)) != FALSE; }
-bool isLowerByte(unsigned char c) { return IsCharLowerA(static_cast<CHAR>(c)) != FALSE; }
-bool isUpperByte(unsigned char c) { return IsCharUpperA(static_cast<CHAR>(c)) != FALSE; }
 bool isDigitByte(unsigned char c) { return c >= '0' && c <= '9'; }
 bool isHexDigitByte(unsigned char c) {
   return isDigitByte(c) || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
@@ -240,15 +235,15 @@ constexpr BuiltinDeclaration kStringBindings[] = {
     {"STRINGADDCR", &stringAddCR},
     {"STRINGFORMAT", &stringFormat},
     {"STRINGINSTR", &stringInStr},
-    {"STRINGISALNUM", &classifyEveryByte<&isAlphaNumericByte>},
-    {"STRINGISALPHA", &classifyEveryByte<&isAlphaByte>},
+    {"STRINGISALNUM", &classifyEveryByte<&isCodePageAlphaNumeric>},
+    {"STRINGISALPHA", &classifyEveryByte<&isCodePageAlpha>},
     {"STRINGISASCII", &classifyEveryByte<&isAsciiByte>},
     {"STRINGISDIGIT", &classifyEveryByte<&isDigitByte>},
     {"STRINGISFLOAT", &stringIsFloat},
     {"STRINGISINT", &stringIsInt},
-    {"STRINGISLOWER", &classifyEveryByte<&isLowerByte>},
+    {"STRINGISLOWER", &classifyEveryByte<&isCodePageLower>},
     {"STRINGISSPACE", &classifyEveryByte<&isWhiteSpaceByte>},
-    {"STRINGISUPPER", &classifyEveryByte<&isUpperByte>},
+    {"STRINGISUPPER", &classifyEveryByte<&isCodePageUpper>},
     {"STRINGISXDIGIT", &classifyEveryByte<&isHexDigitByte>},
     {"STRINGLEFT", &stringLeft},
     {"STRINGLEN", &stringLen},

@@ -10,14 +10,15 @@ Options& BuiltinCall::options() noexcept { return engine_.options; }
 VariableScopes& BuiltinCall::variables() noexcept { return engine_.variables; }
 ApplicationState& BuiltinCall::app() noexcept { return engine_.app; }
 WindowSearchState& BuiltinCall::search() noexcept { return engine_.touchSearch(); }
-InternetState& BuiltinCall::internet() noexcept { return engine_.internet; }
-FileHandleTable& BuiltinCall::files() noexcept { return engine_.files; }
+FamilyStates& BuiltinCall::familyStates() noexcept { return engine_.families; }
 const std::string& BuiltinCall::scriptFullPath() const noexcept { return engine_.scriptFullPath_; }
 
 const std::string* BuiltinCall::runningSourceFile() const noexcept {
   const ScriptLines& lines = engine_.lines;
   return lines.fromSourceFiles() ? lines.sourceFilePath(lines.fileIndexOf(engine_.currentLine_)) : nullptr;
 }
+
+const FamilyStates& familyStatesOf(const Engine& engine) { return engine.families; }
 
 void BuiltinCall::setExtended(int32_t value) noexcept { engine_.extendedCode_ = value; }
 

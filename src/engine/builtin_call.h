@@ -10,6 +10,7 @@
 
 #include "core/variant.h"
 #include "core/variant_list.h"
+#include "engine/family_state.h"
 #include "res/script_errors.h"
 
 struct HWND__;  // the window handle type of the system headers
@@ -19,8 +20,6 @@ namespace wexlar {
 class Engine;
 class EngineHost;
 class HotkeyBindings;
-class InternetState;
-class FileHandleTable;
 class VariableScopes;
 struct AdlibState;
 struct ApplicationState;
@@ -93,9 +92,12 @@ class BuiltinCall {
   VariableScopes& variables() noexcept;
   ApplicationState& app() noexcept;
   WindowSearchState& search() noexcept;
-  InternetState& internet() noexcept;
-  // The script's numbered file handles (open files and file searches).
-  FileHandleTable& files() noexcept;
+  // The state the handler's family keeps for the whole run (T names its slot).
+  template <class T>
+  T& familyState() {
+    return familyStates().get<T>();
+  }
+  FamilyStates& familyStates() noexcept;
   // The script's full path (@ScriptFullPath): the running executable's, or
   // the script file's when one was run directly.
   const std::string& scriptFullPath() const noexcept;

@@ -50,7 +50,7 @@ VariantList& Engine::argumentListAt(int level) {
 }
 
 int Engine::invokeHandler(const BuiltinEntry& entry, VariantList& args, Variant& result) {
-  if (files.hasPendingWrites() && !entry.keepsWritesPending) files.flushWrites();
+  if (families.hasPendingWrites() && !entry.keepsWritesPending) families.flushWrites();
   result.setInt32(1);
   errorCode_ = 0;
   extendedCode_ = 0;

@@ -1,14 +1,12 @@
 #include "engine/engine.h"
 
-#include <windows.h>
-#include <mmsystem.h>
-
 #include <cstdio>
 #include <ctime>
 
 #include "core/random_mt19937.h"
 #include "engine/script_end_release.h"
-#include "platform/os_version.h"
+#include "platform/system_clock.h"
+#include "platform/system_messages.h"
 #include "res/resource_ids.h"
 
 namespace wexlar {
@@ -39,16 +37,6 @@ Engine::~Engine() = default;
 
 // --- error reporter ---
 
-namespace {
-
-std::string loadMessage(int number) {
-  char buffer[4096];
-  int n = LoadStringA(GetModuleHandleA(nullptr), static_cast<UINT>(number), buffer, sizeof buffer);
-  return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
-}
-
-}  // namespace
-
 int Engine::reportError(ScriptError number, int column) { return reportErrorAt(number, column, nullptr); }
 
 int Engine::reportErrorWithText(ScriptError number, std::string_view text) {
@@ -57,8 +45,8 @@ int Engine::reportErrorWithText(ScriptError number, std::string_view text) {
 }
 
 int Engine::reportErrorAt(ScriptError number, int column, const std::string* extraText) {
-  const std::string caption = loadMessage(IDS_ERROR_CAPTION);
-  const std::string message = loadMessage(static_cast<int>(number));
+  const std::string caption = tableMessage(IDS_ERROR_CAPTION);
+  const std::string message = tableMessage(static_cast<int>(number));
   const std::string* lineText = lines.lineText(currentLine_);
   const std::string text = lineText ? *lineText : std::string();
   const int lineNumber = lines.lineNumberOf(currentLine_);
@@ -86,8 +74,7 @@ int Engine::reportErrorAt(ScriptError number, int column, const std::string* ext
       if (column >= 0) box += caret + "\n";
       box += "\nError: " + message;
     }
-    MessageBoxA(host_->mainWindow(), box.c_str(), caption.c_str(),
-                MB_SETFOREGROUND | MB_SYSTEMMODAL | MB_ICONERROR);
+    showErrorBox(host_->mainWindow(), box, caption);
   }
   state_ = kStateStopping;
   // A script that stopped on an error ends the process with code 1.
@@ -97,37 +84,18 @@ int Engine::reportErrorAt(ScriptError number, int column, const std::string* ext
   return 1;
 }
 
-std::string Engine::systemErrorText(long code) {
-  DWORD error = code == -1 ? GetLastError() : static_cast<DWORD>(code);
-  char buffer[4096] = {};
-  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                 MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), buffer, sizeof buffer - 1, nullptr);
-  return buffer;
-}
+std::string Engine::systemErrorText(long code) { return wexlar::systemErrorText(code); }
 
 // --- time ---
 
-uint32_t Engine::tickNow() { return timeGetTime(); }
+uint32_t Engine::tickNow() { return millisecondClock(); }
 
 uint32_t Engine::elapsedMs(uint32_t start) {
-  const uint32_t now = timeGetTime();
+  const uint32_t now = millisecondClock();
   return now >= start ? now - start : now - start - 1;
 }
 
-void Engine::preciseSleep(int32_t ms) {
-  if (ms < 0) return;
-  const int32_t threshold = osVersion().is9x ? 55 : 10;
-  LARGE_INTEGER frequency, start, now;
-  if (ms == 0 || ms >= threshold || !QueryPerformanceFrequency(&frequency) ||
-      !QueryPerformanceCounter(&start)) {
-    Sleep(static_cast<DWORD>(ms));
-    return;
-  }
-  do {
-    Sleep(0);
-    QueryPerformanceCounter(&now);
-  } while ((now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart < ms);
-}
+void Engine::preciseSleep(int32_t ms) { wexlar::preciseSleep(ms); }
 
 // --- initialisation ---
 
@@ -144,9 +112,7 @@ int Engine::initialise(std::string_view scriptPath) {
     scriptDir_ = scriptFullPath_.substr(0, slash);
   }
 
-  SYSTEMTIME now;
-  GetLocalTime(&now);
-  seedRandom(static_cast<uint32_t>(std::time(nullptr)) * now.wMilliseconds);
+  seedRandom(static_cast<uint32_t>(std::time(nullptr)) * localTimeMilliseconds());
   currentLine_ = 0;
   return 0;
 }

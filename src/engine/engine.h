@@ -25,8 +25,7 @@
 #include "engine/compiled_line.h"
 #include "engine/engine_host.h"
 #include "engine/expression_operators.h"
-#include "engine/internet_state.h"
-#include "engine/file_handle_table.h"
+#include "engine/family_state.h"
 #include "engine/hotkey_bindings.h"
 #include "engine/options.h"
 #include "engine/token_view.h"
@@ -141,12 +140,13 @@ class Engine : public ErrorReporter {
     }
     return search;
   }
-  FileHandleTable files;
+  // The script's open files, its download and the like, each kept by its
+  // family of built-ins.
+  FamilyStates families;
 
   // Made by the hotkey built-ins at the script's first HotKeySet.
   std::unique_ptr<HotkeyBindings> hotkeys;
   AdlibState adlib;
-  InternetState internet;
 
   // What the interpreter's own state shows to the rest of the program.
   int32_t currentLine() const { return currentLine_; }
@@ -157,6 +157,10 @@ class Engine : public ErrorReporter {
   const std::string& scriptDir() const { return scriptDir_; }
   // Lines executed so far (the timing harness reads it).
   uint64_t linesExecuted() const { return linesExecuted_; }
+  // The lines a run may execute: once past them the script stops as by
+  // Exit, its exit function too (the fuzzer ends endless loops so). Looked
+  // at only when the run loop reads the clock, every few dozen lines.
+  uint64_t lineLimit = UINT64_MAX;
   // Errors reported so far and the last one's number.
   uint32_t errorCount() const { return errorCount_; }
   int32_t lastError() const { return lastError_; }

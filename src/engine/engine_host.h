@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include <windows.h>
+struct HWND__;  // the system headers' window handle (HWND)
+struct tagMSG;  // and message record (MSG)
 
 namespace wexlar {
 
@@ -30,10 +31,10 @@ class EngineHost {
   // ConsoleWriteError text.
   virtual void writeError(std::string_view text);
   // The owner of error boxes (nullptr: none).
-  virtual HWND mainWindow() { return nullptr; }
+  virtual HWND__* mainWindow() { return nullptr; }
   // Offered every message before it is dispatched; true when a script window
   // took it (dialog navigation).
-  virtual bool filterMessage(MSG&) { return false; }
+  virtual bool filterMessage(tagMSG&) { return false; }
   // OnEvent mode: takes the oldest waiting event of the script's windows;
   // false when none waits.
   virtual bool takeGuiEvent(GuiEventCall&) { return false; }

@@ -1,5 +1,5 @@
 // The macros that read the interpreter itself (@error, @extended, the
-// script's own path, the background download), and the language's constants:
+// script's own path), and the language's constants:
 // show states, line characters, @Compiled.
 #include "engine/macros.h"
 #include "engine/engine.h"
@@ -20,9 +20,6 @@ constexpr MacroEntry kMacros[] = {
     {"SCRIPTFULLPATH", [](const Engine& engine, Variant& out) { out.setString(engine.scriptFullPath()); }},
     {"SCRIPTNAME", [](const Engine& engine, Variant& out) { out.setString(engine.scriptName()); }},
     {"SCRIPTDIR", [](const Engine& engine, Variant& out) { out.setString(engine.scriptDir()); }},
-    {"INETGETBYTESREAD",
-     [](const Engine& engine, Variant& out) { out.setInt32(engine.internet.progress->bytesRead); }},
-    {"INETGETACTIVE", [](const Engine& engine, Variant& out) { out.setInt32(engine.internet.downloading() ? 1 : 0); }},
     {"COMPILED", &number<1>},
 
     {"SW_HIDE", &number<0>},

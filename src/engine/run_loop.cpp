@@ -1,13 +1,13 @@
 // The run loop, its poll of pending services, the wait pattern of waiting
 // built-ins, nested runs of function bodies, and the exit sequence.
-#include <windows.h>
-
 #include <utility>
 
 #include "engine/engine.h"
 #include "engine/line_dispatch.h"
 #include "engine/script_end_release.h"
+#include "platform/message_pump.h"
 #include "platform/scope_exit.h"
+#include "platform/system_clock.h"
 
 namespace wexlar {
 
@@ -22,16 +22,12 @@ constexpr uint32_t kLinesPerClockCheck = 32;
 }  // namespace
 
 void Engine::pumpMessages() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      quitReceived_ = true;
-      state_ = kStateStopping;
-      return;
-    }
-    if (host_->filterMessage(msg)) continue;
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+  const MessageFilter offerToHost = [](void* host, tagMSG& msg) {
+    return static_cast<EngineHost*>(host)->filterMessage(msg);
+  };
+  if (dispatchWaitingMessages(offerToHost, host_)) {
+    quitReceived_ = true;
+    state_ = kStateStopping;
   }
 }
 
@@ -47,7 +43,8 @@ void Engine::pumpMessages() {
       pumpMessages();
     } else if (pumpCountdown_-- == 0) {
       pumpCountdown_ = kLinesPerClockCheck;
-      const uint32_t tick = GetTickCount();
+      if (linesExecuted_ >= lineLimit) state_ = kStateStopping;
+      const uint32_t tick = tickCount();
       if (tick != lastPumpTick_) {
         lastPumpTick_ = tick;
         pumpMessages();
@@ -110,7 +107,7 @@ bool Engine::poll() {
   if (app.hotkeyWritePos != hotkeyReadPos_ && pollHotkeys(*this)) return true;
   // 2. Pause.
   if (app.paused) {
-    Sleep(10);
+    sleepMs(10);
     return true;
   }
   // 3. The Adlib function, when due.
@@ -122,7 +119,7 @@ bool Engine::poll() {
 }
 
 bool Engine::pollWait() {
-  Sleep(10);
+  sleepMs(10);
   const WaitCondition* condition = wait_.condition;
   if (!condition) {
     // Nothing to wait for: end the wait rather than spin for ever.
@@ -245,7 +242,7 @@ void Engine::runExitSequence() {
   // Whatever the script (or its exit function) still holds goes back on
   // every way out of here.
   const ScopeExit releaseOnReturn(&runScriptEndReleases);
-  internet.stopDownload();  // a background download ends with the program
+  families.scriptEnding();  // a background download ends with the program
   host_->destroyScriptWindows();
   if (quitReceived_) return;
 
@@ -258,13 +255,7 @@ void Engine::runExitSequence() {
     state_ = kStateStopping;
   }
 
-  if (host_->closeMainWindow()) {
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-      TranslateMessage(&msg);
-      DispatchMessageA(&msg);
-    }
-  }
+  if (host_->closeMainWindow()) dispatchUntilQuit();
 }
 
 }  // namespace wexlar

@@ -1,9 +1,8 @@
 // Expansion of string literals at run time, when the options ask for it:
 // %NAME% from the environment, and $name$ / @name@ from variables and macros.
-#include <windows.h>
-
 #include "engine/engine.h"
 #include "engine/macros.h"
+#include "platform/environment.h"
 
 namespace wexlar {
 
@@ -27,9 +26,9 @@ bool expandEnvironment(std::string_view text, std::string& out) {
     std::string name(text.substr(i + 1, close == std::string_view::npos ? std::string_view::npos
                                                                         : close - i - 1));
     i = close == std::string_view::npos ? text.size() : close + 1;
-    char value[4096];
-    DWORD n = GetEnvironmentVariableA(name.c_str(), value, sizeof value);
-    if (n > 0 && n < 4095) out.append(value, n);
+    // A value of 4095 bytes or more expands to nothing.
+    const std::optional<std::string> value = environmentVariable(name);
+    if (value && !value->empty() && value->size() < 4095) out += *value;
   }
   return true;
 }

@@ -1,8 +1,7 @@
-// The loader's notices, in the runner's own resource strings.
-#include <windows.h>
-
+// The loader's notices, in the texts of the message table.
 #include <string>
 
+#include "platform/system_messages.h"
 #include "res/resource_ids.h"
 #include "script/archive_loader.h"
 
@@ -10,27 +9,18 @@ namespace wexlar::archive {
 
 namespace {
 
-constexpr UINT kOpenFailedMessage = 103;
+constexpr int kOpenFailedMessage = 103;
 
-void showMessageBox(std::string_view caption, std::string_view text) {
-  const std::string c(caption), t(text);
-  MessageBoxA(nullptr, t.c_str(), c.c_str(), MB_SETFOREGROUND | MB_SYSTEMMODAL | MB_ICONERROR);
-}
-
-std::string loadResourceString(UINT id, const char* fallback) {
-  char buffer[512];
-  const int n = LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
-  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string(fallback);
-}
+void showMessageBox(std::string_view caption, std::string_view text) { showErrorBox(nullptr, text, caption); }
 
 }  // namespace
 
 void noticeScriptError(LoaderNotice notice, std::string_view text) {
-  (notice ? notice : showMessageBox)(loadResourceString(IDS_ERROR_CAPTION, "Wexlar Error"), text);
+  (notice ? notice : showMessageBox)(tableMessage(IDS_ERROR_CAPTION), text);
 }
 
 void noticeUnopenableScript(LoaderNotice notice) {
-  noticeScriptError(notice, loadResourceString(kOpenFailedMessage, "Unable to open the script file."));
+  noticeScriptError(notice, tableMessage(kOpenFailedMessage));
 }
 
 }  // namespace wexlar::archive

@@ -1,9 +1,8 @@
 #include "script/script_lines.h"
 
-#include <windows.h>
-
 #include <algorithm>
 
+#include "platform/full_path.h"
 #include "script/directive_rules.h"
 
 namespace wexlar {
@@ -75,25 +74,9 @@ void ScriptLines::appendToLast(std::string_view text) {
 }
 
 int ScriptLines::addSourceFile(std::string_view path) {
-  const std::string given(path);
-  std::string full(MAX_PATH, '\0');
-  DWORD length = GetFullPathNameA(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (length >= full.size()) {
-    full.resize(length);
-    length = GetFullPathNameA(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  }
-  if (length == 0 || length >= full.size()) {
-    full = given;  // no full form: keep the path as given
-  } else {
-    full.resize(length);
-  }
+  std::string full = fullPathName(std::string(path));  // no full form: the path as given
   for (int k = 0; k < sourceFileCount_; ++k) {
-    const std::string& known = sourceFiles_[static_cast<std::size_t>(k)];
-    if (CompareStringA(LOCALE_SYSTEM_DEFAULT, NORM_IGNORECASE, known.data(),
-                       static_cast<int>(known.size()), full.data(),
-                       static_cast<int>(full.size())) == CSTR_EQUAL) {
-      return k;
-    }
+    if (sameFileName(sourceFiles_[static_cast<std::size_t>(k)], full)) return k;
   }
   if (sourceFileCount_ >= kMaxSourceFiles) return -1;
   sourceFiles_[static_cast<std::size_t>(sourceFileCount_)] = std::move(full);

@@ -9,7 +9,7 @@
 #include "archive/archive_reader.h"
 #include "script/archive_loader.h"
 #include "script/script_lines.h"
-#include "script/script_path.h"
+#include "platform/script_path.h"
 
 namespace wexlar {
 

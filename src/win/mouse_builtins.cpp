@@ -146,10 +146,16 @@ uint32_t scriptColourOrder(const Options& options, uint32_t colour) {
   return options.colorMode ? colour : swapRedBlue(colour);
 }
 
+// A script coordinate moved by the origin of the coordinate mode; a sum past
+// the 32-bit range wraps around, as the system's own arithmetic does.
+int32_t fromOrigin(int32_t value, LONG origin) {
+  return static_cast<int32_t>(static_cast<uint32_t>(value) + static_cast<uint32_t>(origin));
+}
+
 PixelRect pixelRect(BuiltinCall& call) {
   const POINT origin = coordModeOrigin(call.options().pixelCoordMode);
-  return {call.args[0].toInt32() + origin.x, call.args[1].toInt32() + origin.y, call.args[2].toInt32() + origin.x,
-          call.args[3].toInt32() + origin.y};
+  return {fromOrigin(call.args[0].toInt32(), origin.x), fromOrigin(call.args[1].toInt32(), origin.y),
+          fromOrigin(call.args[2].toInt32(), origin.x), fromOrigin(call.args[3].toInt32(), origin.y)};
 }
 
 int pixelGetColor(BuiltinCall& call) {
@@ -159,7 +165,8 @@ int pixelGetColor(BuiltinCall& call) {
     return 0;
   }
   const POINT origin = coordModeOrigin(call.options().pixelCoordMode);
-  const COLORREF pixel = GetPixel(screen.get(), call.args[0].toInt32() + origin.x, call.args[1].toInt32() + origin.y);
+  const COLORREF pixel =
+      GetPixel(screen.get(), fromOrigin(call.args[0].toInt32(), origin.x), fromOrigin(call.args[1].toInt32(), origin.y));
   call.result.setInt32(static_cast<int32_t>(scriptColourOrder(call.options(), pixel)));
   return 0;
 }

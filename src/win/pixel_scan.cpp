@@ -9,9 +9,6 @@ namespace wexlar {
 namespace {
 
 constexpr uint32_t kAdlerModulus = 65521;
-// The most bytes whose sums cannot overflow 32 bits before the modulus is
-// taken (the zlib bound).
-constexpr int kAdlerBlock = 5552;
 
 int32_t normalStep(int32_t step) { return step > 1 ? step : 1; }
 
@@ -85,79 +82,58 @@ std::optional<PixelPoint> searchPixels(const PixelArea& area, const PixelRect& r
   return found;
 }
 
-namespace {
-
-// The checksum in the scan order itself: column by column.
-uint32_t checksumColumnByColumn(const PixelArea& area, const PixelRect& rect, int32_t step) {
-  uint32_t sum1 = 1, sum2 = 0;
-  int pending = 0;  // bytes added since the last modulus
-  auto add = [&](uint32_t byte) {
-    sum1 += byte;
-    sum2 += sum1;
-    if (++pending == kAdlerBlock) {
-      sum1 %= kAdlerModulus;
-      sum2 %= kAdlerModulus;
-      pending = 0;
-    }
-  };
-  forEachScanned(rect, step, [&](int32_t x, int32_t y) {
-    const uint32_t pixel = area.at(x, y);
-    add(pixel & 0xFF);
-    add((pixel >> 8) & 0xFF);
-    add((pixel >> 16) & 0xFF);
-    return false;
-  });
-  sum1 %= kAdlerModulus;
-  sum2 %= kAdlerModulus;
-  return (sum2 << 16) | sum1;
-}
-
-// The most columns the row-by-row form keeps sums for.
-constexpr int64_t kMaxSummedColumns = 1 << 16;
-
-// The same checksum read row by row, which walks memory in order. Over the
-// byte sequence b(1..N) in scan order, Adler-32 is s1 = 1 + sum b(i) and
-// s2 = N + sum (N - i + 1) b(i), modulo 65521. With each column c (0-based)
-// holding L bytes, its byte j (0-based) sits at i = cL + j + 1, so
-// s2 = N + sum over c of ((N - cL) S(c) - J(c)), where S(c) is the column's
-// byte sum and J(c) the sum of j b(j) over it; both gather row by row.
-uint32_t checksumRowByRow(const PixelArea& area, const PixelRect& rect, int32_t step, int64_t columns,
-                          int64_t rows) {
-  std::vector<uint64_t> byteSums(static_cast<size_t>(columns), 0), weightedSums(static_cast<size_t>(columns), 0);
-  uint64_t firstOffset = 0;  // 3 × the row's index, modulo 65521
-  for (int64_t row = 0; row < rows; ++row) {
-    const int32_t y = static_cast<int32_t>(rect.top + row * step);
-    for (int64_t column = 0; column < columns; ++column) {
-      const uint32_t pixel = area.at(static_cast<int32_t>(rect.left + column * step), y);
-      const uint64_t red = pixel & 0xFF, green = (pixel >> 8) & 0xFF, blue = (pixel >> 16) & 0xFF;
-      const uint64_t bytes = red + green + blue;
-      byteSums[static_cast<size_t>(column)] += bytes;
-      weightedSums[static_cast<size_t>(column)] += firstOffset * bytes + green + 2 * blue;
-    }
-    firstOffset = (firstOffset + 3) % kAdlerModulus;
-  }
-  const uint64_t modulus = kAdlerModulus;
-  const uint64_t columnBytes = static_cast<uint64_t>(rows) * 3;
-  const uint64_t total = static_cast<uint64_t>(columns) * columnBytes;
-  uint64_t sum1 = 1, sum2 = total % modulus;
-  for (int64_t column = 0; column < columns; ++column) {
-    const uint64_t byteSum = byteSums[static_cast<size_t>(column)] % modulus;
-    const uint64_t remaining = (total - static_cast<uint64_t>(column) * columnBytes) % modulus;
-    sum1 = (sum1 + byteSum) % modulus;
-    sum2 = (sum2 + remaining * byteSum + modulus - weightedSums[static_cast<size_t>(column)] % modulus) % modulus;
-  }
-  return static_cast<uint32_t>((sum2 << 16) | sum1);
-}
-
-}  // namespace
-
+// Adler-32 over the scan in closed form. Every point off the read area reads
+// as white, bytes 255 255 255, so each byte b(i) of the N in scan order is
+// 255 + d(i), with d(i) zero off the area. Modulo 65521,
+//   s1 = 1 + sum b(i)               = 1 + 255 N + sum d(i)
+//   s2 = N + sum (N - i + 1) b(i)   = N + 255 N (N + 1) / 2 + sum (N - i + 1) d(i)
+// and the sums over d walk the area's scanned points only, row by row (in
+// memory order): a rectangle reaching far off the screen costs no more than
+// the screen. With each column c (0-based) holding L = 3 × rows bytes, the
+// point in row r has its bytes at i = cL + 3r + 1 + k (k = 0, 1, 2), so it
+// adds (N - cL) D - (3r D + d1 + 2 d2), D = d0 + d1 + d2; per column the
+// sums of D and of 3r D + d1 + 2 d2 gather as the rows go.
 uint32_t checksumPixels(const PixelArea& area, const PixelRect& rect, int32_t step) {
   step = normalStep(step);
   if (rect.right < rect.left || rect.bottom < rect.top) return 1;
+  constexpr int64_t m = kAdlerModulus;
+  constexpr int64_t half = (m + 1) / 2;  // the inverse of 2 modulo m
+  const auto mod = [](int64_t value) { return (value % m + m) % m; };
   const int64_t columns = (static_cast<int64_t>(rect.right) - rect.left) / step + 1;
   const int64_t rows = (static_cast<int64_t>(rect.bottom) - rect.top) / step + 1;
-  if (columns > kMaxSummedColumns) return checksumColumnByColumn(area, rect, step);
-  return checksumRowByRow(area, rect, step, columns, rows);
+  const int64_t n = columns % m * (rows % m) % m * 3 % m;  // N modulo m
+  int64_t sum1 = (1 + 255 * n) % m;
+  int64_t sum2 = (n + 255 * n % m * ((n + 1) % m) % m * half) % m;
+
+  if (const std::optional<PixelRect> within = scannedWithin(rect, step, area)) {
+    const int64_t columnBytes = rows % m * 3 % m;  // L modulo m
+    const int64_t firstColumn = (static_cast<int64_t>(within->left) - rect.left) / step;
+    const int64_t firstRow = (static_cast<int64_t>(within->top) - rect.top) / step;
+    const auto count = static_cast<size_t>((static_cast<int64_t>(within->right) - within->left) / step + 1);
+    std::vector<int64_t> byteSums(count, 0), weightedSums(count, 0);
+    int64_t rowOffset = firstRow % m * 3 % m;  // 3r modulo m
+    for (int64_t y = within->top; y <= within->bottom; y += step) {
+      for (size_t c = 0; c < count; ++c) {
+        const uint32_t pixel = area.at(static_cast<int32_t>(within->left + static_cast<int64_t>(c) * step),
+                                       static_cast<int32_t>(y));
+        const int64_t red = static_cast<int64_t>(pixel & 0xFF) - 255;
+        const int64_t green = static_cast<int64_t>((pixel >> 8) & 0xFF) - 255;
+        const int64_t blue = static_cast<int64_t>((pixel >> 16) & 0xFF) - 255;
+        const int64_t bytes = red + green + blue;
+        byteSums[c] += bytes;
+        weightedSums[c] += rowOffset * bytes + green + 2 * blue;
+      }
+      rowOffset = (rowOffset + 3) % m;
+    }
+    for (size_t c = 0; c < count; ++c) {
+      const int64_t column = (firstColumn + static_cast<int64_t>(c)) % m;
+      const int64_t remaining = mod(n - column * columnBytes);  // (N - cL) modulo m
+      const int64_t bytes = mod(byteSums[c]);
+      sum1 = (sum1 + bytes) % m;
+      sum2 = mod(sum2 + remaining * bytes - mod(weightedSums[c]));
+    }
+  }
+  return static_cast<uint32_t>((sum2 << 16) | sum1);
 }
 
 }  // namespace wexlar

@@ -116,6 +116,28 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"MultiEmpty", "REG_MULTI_SZ", "\"\"", REG_MULTI_SZ, ""sv, "1|4||0"}),
     caseName);
 
+// The longest string that reads back is written; a longer one is refused
+// with @error 1 and leaves the value as it was: "RegWrite|@error|length read".
+TEST_F(RegistryScript, WritesOnlyStringsThatReadBack) {
+  const struct {
+    int length;
+    const char* type;
+    const char* shown;
+  } cases[] = {
+      {65534, "REG_SZ", "1|0|65534"},         {65535, "REG_SZ", "0|1|1"},
+      {100000, "REG_EXPAND_SZ", "0|1|1"},     {65533, "REG_MULTI_SZ", "1|0|65533"},
+      {65534, "REG_MULTI_SZ", "0|1|1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.length) + " " + c.type);
+    const ScriptResult r =
+        run("RegWrite($k, \"v\", \"REG_SZ\", \"x\")\n$s = \"\"\nFor $i = 1 To " + std::to_string(c.length) +
+            "\n$s &= \"y\"\nNext\n$w = RegWrite($k, \"v\", \"" + c.type + "\", $s)\n$e = @error\n"
+            "ConsoleWrite($w & \"|\" & $e & \"|\" & StringLen(RegRead($k, \"v\")))");
+    EXPECT_EQ(r.output, c.shown);
+  }
+}
+
 // Values another program wrote: "VarType|value|@error".
 TEST_F(RegistryScript, ReadsWhatTheSystemWrote) {
   setValue("dword", REG_DWORD, "\xff\xff\xff\xff"sv);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/ascii.h"
-#include "script/script_path.h"
+#include "platform/script_path.h"
 #include "support/pack_test_support.h"
 
 namespace wexlar {

@@ -79,11 +79,45 @@ TEST(PixelChecksum, MatchesAByteByByteAdlerOverLargeAndWideAreas) {
       {{10, 20, 309, 219}, 1}, {{10, 20, 309, 219}, 3}, {{0, 0, 400, 300}, 7},
       {{-5, 15, 100, 30}, 2},  {{0, 25, 80000, 27}, 1},  // wider than the row-by-row sums reach
       {{12, 0, 12, 90000}, 1},                            // one tall column
+      {{-3001, -2999, 3000, 3000}, 2},                    // the area inside a far larger rectangle
+      {{400, 500, 3000, 3000}, 1},                        // wholly off the area
   };
   for (const auto& c : cases) {
     EXPECT_EQ(checksumPixels(noise.area, c.rect, c.step), referenceChecksum(noise.area, c.rect, c.step))
         << c.rect.left << "," << c.rect.top << "," << c.rect.right << "," << c.rect.bottom << " step " << c.step;
   }
+}
+
+// Adler-32 of N bytes all 255 (a rectangle wholly off the screen), worked
+// out with N's residue modulo 2 × 65521: N (N + 1) is even, so halving it
+// keeps the residue modulo 65521.
+uint32_t allWhiteChecksum(const PixelRect& rect, int32_t step) {
+  constexpr unsigned __int128 m = 65521;
+  const unsigned __int128 columns = static_cast<unsigned __int128>(int64_t{rect.right} - rect.left) / step + 1;
+  const unsigned __int128 rows = static_cast<unsigned __int128>(int64_t{rect.bottom} - rect.top) / step + 1;
+  const unsigned __int128 n = columns * rows * 3;
+  const unsigned __int128 twice = n % (2 * m) * ((n + 1) % (2 * m)) % (2 * m);
+  const auto a = static_cast<uint32_t>((1 + 255 * (n % m)) % m);
+  const auto b = static_cast<uint32_t>((n % m + 255 * (twice / 2)) % m);
+  return (b << 16) | a;
+}
+
+TEST(PixelChecksum, RectanglesAtTheLimitsOfTheCoordinatesGiveTheirSumAtOnce) {
+  TestArea none(0, 0, 0, 0, 0);
+  const struct {
+    PixelRect rect;
+    int32_t step;
+  } cases[] = {
+      {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 1}, {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 7},
+      {{INT32_MIN, 0, INT32_MAX, 0}, 1},                 {{0, INT32_MIN, 0, INT32_MAX}, 1},
+      {{INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, 1}, {{-5, -5, INT32_MAX, 5}, INT32_MAX},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(checksumPixels(none.area, c.rect, c.step), allWhiteChecksum(c.rect, c.step))
+        << c.rect.left << "," << c.rect.top << "," << c.rect.right << "," << c.rect.bottom << " step " << c.step;
+  }
+  // The formula agrees with the byte-by-byte sum where that can be had.
+  EXPECT_EQ(allWhiteChecksum({-40, -30, 900, 700}, 3), referenceChecksum(none.area, {-40, -30, 900, 700}, 3));
 }
 
 TEST(PixelChecksum, PointsOutsideTheReadAreaCountAsInvalidWhite) {

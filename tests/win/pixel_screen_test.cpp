@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <climits>
 #include <string>
 
 #include "support/script_harness.h"
@@ -95,6 +96,32 @@ TEST(PixelsOnScreen, ChecksumEqualsOneReadPerPixel) {
       reference(90, 110, 170, 170, 1) + " " + reference(90, 110, 170, 170, 4) + " " + reference(-3, -2, 2, 3, 1);
   ReleaseDC(nullptr, screen);
   EXPECT_EQ(result.output, expected);
+}
+
+TEST(PixelsOnScreen, ChecksumOfARectangleAtTheCoordinateLimitsReadsTheScreenOnce) {
+  ColourPatch patch;
+  const struct {
+    const char* arguments;
+    PixelRect rect;
+    int32_t step;
+  } cases[] = {
+      {"-2147483648, -2147483648, 2147483647, 2147483647", {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 1},
+      {"-2147483648, 100, 2147483647, 200, 3", {INT32_MIN, 100, INT32_MAX, 200}, 3},
+      {"95, -2147483648, 105, 2147483647", {95, INT32_MIN, 105, INT32_MAX}, 1},
+      // Int64 arguments keep their low 32 bits, as every Int32 argument does.
+      {"-9223372036854775808, 0, 9223372036854775807, 2147483647", {0, 0, -1, INT32_MAX}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const auto start = std::chrono::steady_clock::now();
+    const ScriptResult result =
+        runScript(std::string("Sleep(100)\nConsoleWrite(PixelChecksum(") + c.arguments + "))");
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const ScreenPixels pixels(c.rect);
+    ASSERT_TRUE(pixels.ok());
+    EXPECT_EQ(result.output, std::to_string(checksumPixels(pixels.area(), c.rect, c.step)));
+    EXPECT_LT(seconds, 10.0);
+  }
 }
 
 TEST(PixelsOnScreen, FullScreenChecksumIsFast) {

@@ -1,4 +1,4 @@
-#include "engine/internet_state.h"
+#include "builtins/internet_state.h"
 
 namespace wexlar {
 

@@ -1,5 +1,5 @@
 // Slot bookkeeping of the script's file handles.
-#include "engine/file_handle_table.h"
+#include "builtins/file_handle_table.h"
 
 namespace wexlar {
 
@@ -28,7 +28,6 @@ void FileHandleTable::flushWrites() noexcept {
   for (Slot& slot : slots_) {
     if (OpenFileSlot* file = std::get_if<OpenFileSlot>(&slot)) file->stream.flush();
   }
-  pendingWrites_ = false;
 }
 
 }  // namespace wexlar

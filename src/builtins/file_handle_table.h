@@ -9,6 +9,7 @@
 #include <string>
 #include <variant>
 
+#include "engine/family_state.h"
 #include "platform/file_stream.h"
 #include "platform/kernel_handles.h"
 
@@ -43,6 +44,7 @@ struct LinePositionMemo {
 
 class FileHandleTable {
  public:
+  static constexpr FamilyStateSlot kSlot = FamilyStateSlot::Files;
   static constexpr int32_t kSlots = 64;
   using Slot = std::variant<std::monostate, OpenFileSlot, FileSearchSlot>;
 
@@ -57,12 +59,11 @@ class FileHandleTable {
   // Closes slot `handle`; false when it is outside the table or empty.
   bool close(int32_t handle) noexcept;
 
-  // Writes through handles gather in their streams until they are flushed:
-  // before any built-in that may look at files or let another program look,
-  // so what the script wrote is in its files whenever anyone can see them.
-  bool hasPendingWrites() const noexcept { return pendingWrites_; }
-  void markPendingWrites() noexcept { pendingWrites_ = true; }
-  // Flushes every handle's writes (a failure stays with its stream).
+  // Flushes every handle's writes (a failure stays with its stream). Writes
+  // through handles gather in their streams until the engine has them
+  // flushed (FamilyStates::flushWrites): before any built-in that may look
+  // at files or let another program look, so what the script wrote is in its
+  // files whenever anyone can see them.
   void flushWrites() noexcept;
 
   LinePositionMemo lineMemo;
@@ -75,7 +76,6 @@ class FileHandleTable {
 
   std::array<Slot, kSlots> slots_{};
   int32_t count_ = 0;
-  bool pendingWrites_ = false;
 };
 
 }  // namespace wexlar

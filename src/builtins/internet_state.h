@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/family_state.h"
 #include "platform/kernel_handles.h"
 #include "platform/protected_secret.h"
 
@@ -38,6 +39,8 @@ struct DownloadProgress {
 
 class InternetState {
  public:
+  static constexpr FamilyStateSlot kSlot = FamilyStateSlot::Internet;
+
   // How long the program's end waits for a download to notice the stop
   // request. A read blocked on a silent server may not end when its handle
   // closes; the process ends without it.
@@ -55,6 +58,8 @@ class InternetState {
   bool downloading() const noexcept { return progress->active; }
   // Asks a running download to stop and waits for it, up to kStopWaitMs.
   void stopDownload();
+  // The script ends: a background download ends with it.
+  void scriptEnding() { stopDownload(); }
   // Waits, without pumping messages, until no download runs.
   void waitForDownload() const;
 };

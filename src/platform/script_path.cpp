@@ -1,4 +1,4 @@
-#include "script/script_path.h"
+#include "platform/script_path.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -9,23 +9,12 @@
 
 #include "platform/ascii.h"
 #include "platform/com_ptr.h"
+#include "platform/full_path.h"
 #include "platform/kernel_handles.h"
 
 namespace wexlar {
 
 namespace {
-
-std::string fullPath(const std::string& path) {
-  std::string full(MAX_PATH, '\0');
-  DWORD n = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (n >= full.size()) {
-    full.resize(n);
-    n = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  }
-  if (n == 0 || n >= full.size()) return path;
-  full.resize(n);
-  return full;
-}
 
 // The path as the shell's parsing gives it, taken from the file system: the
 // drive letter in capitals and every part as its folder lists it. It spares
@@ -73,6 +62,6 @@ std::string longPath(const std::string& full) {
 
 }  // namespace
 
-std::string fullScriptPath(const std::string& path) { return longPath(fullPath(path)); }
+std::string fullScriptPath(const std::string& path) { return longPath(fullPathName(path)); }
 
 }  // namespace wexlar
