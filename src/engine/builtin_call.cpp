@@ -11,6 +11,7 @@ VariableScopes& BuiltinCall::variables() noexcept { return engine_.variables; }
 ApplicationState& BuiltinCall::app() noexcept { return engine_.app; }
 WindowSearchState& BuiltinCall::search() noexcept { return engine_.touchSearch(); }
 InternetState& BuiltinCall::internet() noexcept { return engine_.internet; }
+ObjectEventQueue& BuiltinCall::objectEvents() noexcept { return engine_.objectEvents; }
 FileHandleTable& BuiltinCall::files() noexcept { return engine_.files; }
 const std::string& BuiltinCall::scriptFullPath() const noexcept { return engine_.scriptFullPath_; }
 
@@ -51,6 +52,9 @@ int BuiltinCall::callFunction(std::string_view name, Variant& returned, int32_t 
 }
 
 int BuiltinCall::scriptError(ScriptError number) { return engine_.reportError(number, -1); }
+int BuiltinCall::scriptErrorWithDetail(ScriptError number, std::string_view detail) {
+  return engine_.reportErrorWithDetail(number, engine_.builtinColumn_, detail);
+}
 
 int BuiltinCall::scriptErrorWithText(ScriptError number, std::string_view text) {
   return engine_.reportErrorWithText(number, text);

@@ -20,6 +20,7 @@ class Engine;
 class EngineHost;
 class HotkeyBindings;
 class InternetState;
+class ObjectEventQueue;
 class FileHandleTable;
 class VariableScopes;
 struct AdlibState;
@@ -94,6 +95,8 @@ class BuiltinCall {
   ApplicationState& app() noexcept;
   WindowSearchState& search() noexcept;
   InternetState& internet() noexcept;
+  // Where objects' events wait for the run loop to call their functions.
+  ObjectEventQueue& objectEvents() noexcept;
   // The script's numbered file handles (open files and file searches).
   FileHandleTable& files() noexcept;
   // The script's full path (@ScriptFullPath): the running executable's, or
@@ -137,6 +140,8 @@ class BuiltinCall {
   // Raises a script error (the script stops). Returns 1, the handler's status.
   int scriptError(ScriptError number);
   int scriptErrorWithText(ScriptError number, std::string_view text);
+  // The error pointing at the call, its message followed by `detail`.
+  int scriptErrorWithDetail(ScriptError number, std::string_view detail);
 
  private:
   Engine& engine_;
