@@ -201,10 +201,13 @@ void fromComVariant(const VARIANT& value, Variant& out) {
     case VT_BOOL: out.setInt32(value.boolVal != VARIANT_FALSE ? 1 : 0); return;
     case VT_ERROR: out.setInt32(value.scode); return;
     case VT_DATE: dateText(value.date, out); return;
-    case VT_BSTR:
-      out.setString(value.bstrVal ? narrowText(std::wstring_view(value.bstrVal, SysStringLen(value.bstrVal)))
-                                  : std::string());
+    case VT_BSTR: {
+      // Some servers count the terminating NUL into the length.
+      std::wstring_view text(value.bstrVal ? value.bstrVal : L"", value.bstrVal ? SysStringLen(value.bstrVal) : 0);
+      while (!text.empty() && text.back() == L'\0') text.remove_suffix(1);
+      out.setString(narrowText(text));
       return;
+    }
     case VT_DISPATCH:
     case VT_UNKNOWN:
       if (value.punkVal) value.punkVal->AddRef();

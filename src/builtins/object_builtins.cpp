@@ -5,6 +5,9 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <map>
+#include <string>
+
 #include "builtins/builtin_families.h"
 #include "builtins/com_event_sink.h"
 #include "builtins/com_object.h"
@@ -18,12 +21,6 @@ namespace wexlar {
 
 namespace {
 
-void endObjects() { leaveComSession(); }
-
-void enterObjects() {
-  enterComSession();
-  releaseWhenScriptEnds(&endObjects);
-}
 
 // A failure to make, find or connect an object: a script error while
 // COMErrorsFatal is on, else @error (the code) and 0.
@@ -43,15 +40,50 @@ HRESULT classOf(std::string_view name, CLSID& id) {
   return CLSIDFromProgID(wide.c_str(), &id);
 }
 
+// The class factories of the classes made so far, by name: a loop that
+// makes an object per turn asks the registry once, not at every turn.
+class FactoryCache {
+ public:
+  HRESULT make(std::string_view name, ComPtr<IUnknown>& object) {
+    auto found = factories_.find(std::string(name));
+    if (found == factories_.end()) {
+      CLSID id{};
+      HRESULT hr = classOf(name, id);
+      ComPtr<IClassFactory> factory;
+      if (SUCCEEDED(hr))
+        hr = CoGetClassObject(id, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory,
+                              reinterpret_cast<void**>(factory.receive()));
+      if (FAILED(hr)) return hr;
+      found = factories_.emplace(std::string(name), std::move(factory)).first;
+    }
+    return found->second->CreateInstance(nullptr, IID_IUnknown, reinterpret_cast<void**>(object.receive()));
+  }
+  void clear() noexcept { factories_.clear(); }
+
+ private:
+  std::map<std::string, ComPtr<IClassFactory>, std::less<>> factories_;
+};
+
+FactoryCache& factories() {
+  static FactoryCache cache;
+  return cache;
+}
+
+void endObjects() {
+  factories().clear();
+  leaveComSession();
+}
+
+void enterObjects() {
+  enterComSession();
+  releaseWhenScriptEnds(&endObjects);
+}
+
 int objCreate(BuiltinCall& call) {
   enterObjects();
   const std::string_view name = call.args[0].toText();
-  CLSID id{};
-  HRESULT hr = classOf(name, id);
   ComPtr<IUnknown> object;
-  if (SUCCEEDED(hr))
-    hr = CoCreateInstance(id, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER, IID_IUnknown,
-                          reinterpret_cast<void**>(object.receive()));
+  const HRESULT hr = factories().make(name, object);
   if (FAILED(hr)) return objectFailed(call, name, {hr, hresultText(hr)});
   setComObject(call.result, object.release());
   return 0;
