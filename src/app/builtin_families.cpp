@@ -32,6 +32,7 @@ constexpr BuiltinFamily kBuiltinFamilies[] = {
     &fileShortcutBuiltins,
     &processBuiltins,
     &stdioBuiltins,
+    &objectBuiltins,
     &systemBuiltins,
     &iniBuiltins,
     &keyBuiltins,

@@ -27,6 +27,7 @@ std::span<const BuiltinDeclaration> processBuiltins();      // builtins/process_
 std::span<const BuiltinDeclaration> systemBuiltins();       // builtins/system_builtins.cpp
 std::span<const BuiltinDeclaration> iniBuiltins();          // builtins/ini_builtins.cpp
 std::span<const BuiltinDeclaration> stdioBuiltins();        // builtins/stdio_builtins.cpp
+std::span<const BuiltinDeclaration> objectBuiltins();       // builtins/object_builtins.cpp
 
 std::span<const MacroEntry> systemMacros();    // builtins/system_macros.cpp
 std::span<const MacroEntry> internetMacros();  // builtins/internet_builtins.cpp

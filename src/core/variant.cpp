@@ -4,6 +4,7 @@
 
 #include "core/array_value.h"
 #include "core/number_text.h"
+#include "core/object_value.h"
 
 namespace wexlar {
 
@@ -16,27 +17,40 @@ void Variant::copyArrayFrom(const Variant& other) {
   value_.array = std::make_unique<ArrayValue>(*other.value_.array).release();
 }
 
-Variant& Variant::moveOverArray(Variant&& other) noexcept {
+Variant& Variant::moveOverOwning(Variant&& other) noexcept {
   if (this == &other) return *this;
-  // `other` may be an element of our own array: take its contents before the
-  // array is destroyed.
-  ArrayValue* oldArray = type_ == VariantType::Array ? value_.array : nullptr;
+  // `other` may be an element of our own array (or be kept alive only by our
+  // object): take its contents before ours go.
+  Variant old;
+  old.value_ = value_;
+  old.type_ = type_;
   value_ = other.value_;
   text_ = std::move(other.text_);
   type_ = other.type_;
   other.type_ = VariantType::Int32;
   other.value_.i64 = 0;
-  std::unique_ptr<ArrayValue> dropped(oldArray);
   return *this;
 }
 
-void Variant::destroyArray() noexcept {
-  std::unique_ptr<ArrayValue> dropped(value_.array);
-  value_.array = nullptr;
+void Variant::destroyOwned() noexcept {
+  if (type_ == VariantType::Array) {
+    std::unique_ptr<ArrayValue> dropped(value_.array);
+  } else if (value_.object->dropReference()) {
+    std::unique_ptr<ObjectValue> dropped(value_.object);
+  }
+  value_.i64 = 0;
+}
+
+void Variant::retainObject() noexcept { value_.object->retain(); }
+
+void Variant::setObject(ObjectValue* object) noexcept {
+  dropContents();
+  value_.object = object;
+  type_ = VariantType::Object;
 }
 
 void Variant::setString(std::string_view text) {
-  if (type_ != VariantType::Array && text_.assignInPlace(text)) {
+  if (!owning(type_) && text_.assignInPlace(text)) {
     value_.i64 = 0;
     type_ = VariantType::String;
     return;
@@ -74,7 +88,7 @@ void Variant::swap(Variant& other) noexcept {
 }
 
 std::string_view Variant::uncachedText() const {
-  if (type_ == VariantType::Array || type_ == VariantType::Reference) return {"", 0};
+  if (owning(type_) || type_ == VariantType::Reference) return {"", 0};
   fillTextCache();
   return {text_.c_str(), text_.length()};
 }
@@ -129,6 +143,7 @@ bool Variant::isTrue() const noexcept {
     case VariantType::Double: return value_.d < 0.0 || value_.d > 0.0;  // NaN is false
     case VariantType::String: return text_.length() != 0;
     case VariantType::Handle: return value_.handle != nullptr;
+    case VariantType::Object: return true;
     default: return false;
   }
 }
@@ -146,6 +161,7 @@ void Variant::makeString() {
     case VariantType::String:
       return;
     case VariantType::Array:
+    case VariantType::Object:
     case VariantType::Reference:
       reset();
       break;

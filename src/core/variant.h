@@ -10,6 +10,9 @@
 //
 // Text forms of non-finite doubles: "1.#INF", "-1.#INF", and "-1.#IND" for every
 // not-a-number. A Handle shows as 16 upper-case hexadecimal digits.
+//
+// An Object shares its ObjectValue between copies (counted references); its
+// text is "".
 #include <cstdint>
 #include <string_view>
 
@@ -19,6 +22,7 @@
 namespace wexlar {
 
 class ArrayValue;
+class ObjectValue;
 
 // The codes are visible to scripts (VarType) and must not change.
 enum class VariantType : int32_t {
@@ -29,6 +33,7 @@ enum class VariantType : int32_t {
   Array = 5,
   Reference = 6,
   Handle = 7,
+  Object = 8,
 };
 
 class Variant {
@@ -48,6 +53,8 @@ class Variant {
       text_ = other.text_;
     } else if (type_ == VariantType::Array) {
       copyArrayFrom(other);
+    } else if (type_ == VariantType::Object) {
+      retainObject();
     }
   }
   Variant(Variant&& other) noexcept : value_(other.value_), text_(std::move(other.text_)), type_(other.type_) {
@@ -59,7 +66,7 @@ class Variant {
     return *this;
   }
   Variant& operator=(Variant&& other) noexcept {
-    if (type_ == VariantType::Array) return moveOverArray(std::move(other));
+    if (owning(type_)) return moveOverOwning(std::move(other));
     if (this != &other) {
       value_ = other.value_;
       text_ = std::move(other.text_);
@@ -70,7 +77,7 @@ class Variant {
     return *this;
   }
   ~Variant() {
-    if (type_ == VariantType::Array) destroyArray();
+    if (owning(type_)) destroyOwned();
   }
 
   VariantType type() const noexcept { return type_; }
@@ -104,6 +111,8 @@ class Variant {
   }
   // Takes over `array` (moved, not copied).
   void setArray(ArrayValue&& array);
+  // Takes over one reference to `object` (not null).
+  void setObject(ObjectValue* object) noexcept;
   // Unless already an Array: reset and own a new array object without shape.
   // Returns the (possibly existing) array object.
   ArrayValue& makeArray();
@@ -115,8 +124,8 @@ class Variant {
   }
   // Deep copy; copying onto itself does nothing.
   void copyFrom(const Variant& other) {
-    if (type_ != VariantType::Array && other.type_ != VariantType::Array) {
-      // No array on either side: a String shares its buffer, a number's
+    if (!owning(type_) && !owning(other.type_)) {
+      // No array or object on either side: a String shares its buffer, a number's
       // cached text is not carried over.
       if (other.type_ == VariantType::String)
         text_ = other.text_;
@@ -154,6 +163,8 @@ class Variant {
   bool isArray() const noexcept { return type_ == VariantType::Array; }
   bool isHandle() const noexcept { return type_ == VariantType::Handle; }
   bool isReference() const noexcept { return type_ == VariantType::Reference; }
+  bool isObject() const noexcept { return type_ == VariantType::Object; }
+  ObjectValue* asObject() const noexcept { return type_ == VariantType::Object ? value_.object : nullptr; }
   void* asHandle() const noexcept { return type_ == VariantType::Handle ? value_.handle : nullptr; }
   Variant* asReference() const noexcept {
     return type_ == VariantType::Reference ? value_.reference : nullptr;
@@ -205,16 +216,26 @@ class Variant {
     void* handle;
     Variant* reference;
     ArrayValue* array;
+    ObjectValue* object;
   };
 
-  // Frees the text (value or cache) and the array, leaving the type field stale.
+  // The types whose value owns something on the heap: an Array its array,
+  // an Object a reference to its object.
+  static constexpr bool owning(VariantType type) noexcept {
+    return ((1u << static_cast<unsigned>(type)) &
+            ((1u << static_cast<unsigned>(VariantType::Array)) | (1u << static_cast<unsigned>(VariantType::Object)))) != 0;
+  }
+
+  // Frees the text (value or cache), the array and the object reference,
+  // leaving the type field stale.
   void dropContents() noexcept {
     text_.reset();
-    if (type_ == VariantType::Array) destroyArray();
+    if (owning(type_)) destroyOwned();
   }
-  void destroyArray() noexcept;
-  // Move assignment onto a Variant that holds an array.
-  Variant& moveOverArray(Variant&& other) noexcept;
+  void destroyOwned() noexcept;
+  void retainObject() noexcept;
+  // Move assignment onto a Variant that holds an array or an object.
+  Variant& moveOverOwning(Variant&& other) noexcept;
   void copyArrayFrom(const Variant& other);
   void copyOwningFrom(const Variant& other);
   std::string_view uncachedText() const;

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/object_value.h"
 #include "core/variant.h"
 #include "platform/ascii.h"
 
@@ -35,11 +36,15 @@ double floating(double a, double b) {
 }
 
 // How two operands are compared.
-enum class CompareKind { None, Int32, Int64, Double, String, Handle };
+enum class CompareKind { None, Int32, Int64, Double, String, Handle, Object };
 
 CompareKind comparisonKind(VariantType left, VariantType right) {
   auto opaque = [](VariantType t) { return t == VariantType::Array || t == VariantType::Reference; };
   if (opaque(left) || opaque(right)) return CompareKind::None;
+  // Objects are equal only to themselves, and never ordered.
+  if (left == VariantType::Object || right == VariantType::Object) {
+    return left == right ? CompareKind::Object : CompareKind::None;
+  }
   if (left == VariantType::Handle || right == VariantType::Handle) {
     return left == right ? CompareKind::Handle : CompareKind::None;
   }
@@ -70,6 +75,8 @@ Order compare(const Variant& left, const Variant& right) {
     case CompareKind::String: return order(compareNoCase(left.toText(), right.toText()), 0);
     case CompareKind::Handle:
       return left.asHandle() == right.asHandle() ? Order::Equal : Order::Unordered;
+    case CompareKind::Object:
+      return left.asObject()->identity() == right.asObject()->identity() ? Order::Equal : Order::Unordered;
     case CompareKind::None: break;
   }
   return Order::Unordered;
@@ -151,7 +158,11 @@ bool Variant::greaterOrEqual(const Variant& right) const {
 }
 
 bool Variant::strictEquals(const Variant& right) const {
-  // Byte-for-byte comparison of the two string forms, case included.
+  // Byte-for-byte comparison of the two string forms, case included; an
+  // object is the same only as itself.
+  if (type_ == VariantType::Object || right.type_ == VariantType::Object) {
+    return type_ == right.type_ && value_.object->identity() == right.value_.object->identity();
+  }
   return toText() == right.toText();
 }
 

@@ -69,6 +69,7 @@ int Engine::forInStatement(const CompiledLine& line, int& next) {
     if (evaluateNode(line.code, line.value, owned)) return 1;
     walked = &owned;
   }
+  if (ObjectValue* object = walked->asObject()) return forInObject(line, *object, *variable, next);
   const ArrayValue* array = walked->asArray();
   if (!array || array->dimensionCount() != 1) return reportError(ScriptError::ForInWithoutArray, line.bracketColumn);
   if (array->elementCount() == 0) {
@@ -90,6 +91,7 @@ int Engine::forInStatement(const CompiledLine& line, int& next) {
 }
 
 int Engine::stepForIn(BlockFrame& frame, Variant& variable, int& next) {
+  if (frame.iteratedId < 0 && frame.endValue.isObject()) return stepEnumerator(frame, variable, next);
   const Variant* walked =
       frame.iteratedId >= 0 ? variables.lookup(frame.iteratedId, ScopeMode::Nearest) : &frame.endValue;
   const ArrayValue* array = walked ? walked->asArray() : nullptr;

@@ -11,6 +11,7 @@ VariableScopes& BuiltinCall::variables() noexcept { return engine_.variables; }
 ApplicationState& BuiltinCall::app() noexcept { return engine_.app; }
 WindowSearchState& BuiltinCall::search() noexcept { return engine_.touchSearch(); }
 FamilyStates& BuiltinCall::familyStates() noexcept { return engine_.families; }
+ObjectEventQueue& BuiltinCall::objectEvents() noexcept { return engine_.objectEvents; }
 const std::string& BuiltinCall::scriptFullPath() const noexcept { return engine_.scriptFullPath_; }
 
 const std::string* BuiltinCall::runningSourceFile() const noexcept {
@@ -52,6 +53,9 @@ int BuiltinCall::callFunction(std::string_view name, Variant& returned, int32_t 
 }
 
 int BuiltinCall::scriptError(ScriptError number) { return engine_.reportError(number, -1); }
+int BuiltinCall::scriptErrorWithDetail(ScriptError number, std::string_view detail) {
+  return engine_.reportErrorWithDetail(number, engine_.builtinColumn_, detail);
+}
 
 int BuiltinCall::scriptErrorWithText(ScriptError number, std::string_view text) {
   return engine_.reportErrorWithText(number, text);

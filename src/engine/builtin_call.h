@@ -20,6 +20,7 @@ namespace wexlar {
 class Engine;
 class EngineHost;
 class HotkeyBindings;
+class ObjectEventQueue;
 class VariableScopes;
 struct AdlibState;
 struct ApplicationState;
@@ -98,6 +99,8 @@ class BuiltinCall {
     return familyStates().get<T>();
   }
   FamilyStates& familyStates() noexcept;
+  // Where objects' events wait for the run loop to call their functions.
+  ObjectEventQueue& objectEvents() noexcept;
   // The script's full path (@ScriptFullPath): the running executable's, or
   // the script file's when one was run directly.
   const std::string& scriptFullPath() const noexcept;
@@ -139,6 +142,8 @@ class BuiltinCall {
   // Raises a script error (the script stops). Returns 1, the handler's status.
   int scriptError(ScriptError number);
   int scriptErrorWithText(ScriptError number, std::string_view text);
+  // The error pointing at the call, its message followed by `detail`.
+  int scriptErrorWithDetail(ScriptError number, std::string_view detail);
 
  private:
   Engine& engine_;

@@ -32,6 +32,7 @@ int Engine::callCompiledBuiltin(const CompiledExpression& e, const ExpressionNod
     if (evaluateNode(e, root, args.appendNew())) return 1;
   }
   if (lent) lent->swap(args[lentIndex]);
+  builtinColumn_ = n.column;
   const int status = invokeHandler(*n.builtin, args, out);
   if (lent) lent->swap(args[lentIndex]);
   args.clear();

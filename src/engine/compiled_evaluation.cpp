@@ -128,6 +128,8 @@ int Engine::evaluateOther(const CompiledExpression& e, const ExpressionNode& n, 
     }
     case Kind::Fail:
       return evaluateFail(e, n);
+    case Kind::Member:
+      return evaluateMember(e, n, out);
     default:
       break;
   }

@@ -213,6 +213,11 @@ int32_t ExpressionCompiler::expression(const TokenView& t, int& pos) {
 }
 
 int32_t ExpressionCompiler::operand(const TokenView& t, int& pos) {
+  const int32_t node = plainOperand(t, pos);
+  return t[pos].is(TokenKind::Member) || t[pos].is(TokenKind::LeftParen) ? members(t, pos, node) : node;
+}
+
+int32_t ExpressionCompiler::plainOperand(const TokenView& t, int& pos) {
   const Token& token = t[pos];
   ExpressionNode n;
   n.column = token.column;
@@ -475,6 +480,87 @@ int32_t ExpressionCompiler::refArgument(const TokenView& t, int& pos) {
     n.flags |= ExpressionNode::kAlwaysFails;
   }
   return add(std::move(n));
+}
+
+}  // namespace wexlar
+
+namespace wexlar {
+
+namespace {
+
+// Where `token` ends in its line (for a variable and a member, the only
+// ones asked).
+int32_t tokenEnd(const Token& token) { return token.column + 1 + static_cast<int32_t>(token.text.size()); }
+
+}  // namespace
+
+int32_t ExpressionCompiler::members(const TokenView& t, int& pos, int32_t object) {
+  for (;;) {
+    const ExpressionNode& before = out_.node(object);
+    if (before.has(ExpressionNode::kAlwaysFails)) return object;
+    const Token& next = t[pos];
+    // A bracket right against a variable calls its default member; anywhere
+    // else it is what it always was (after a member's name it is the
+    // member's own argument list).
+    const bool defaultCall = next.is(TokenKind::LeftParen) && before.kind == Kind::Variable &&
+                             tokenEnd(t[pos - 1]) == next.column;
+    if (!next.is(TokenKind::Member) && !defaultCall) return object;
+    const bool reachable = before.kind == Kind::Variable || before.kind == Kind::Element ||
+                           before.kind == Kind::Macro || before.kind == Kind::Builtin ||
+                           before.kind == Kind::UserCall || before.kind == Kind::Member;
+    if (!reachable) return fail({}, ScriptError::ErrorInExpression, next.column);
+    object = member(t, pos, object);
+  }
+}
+
+// One member access at `pos` on `object`: `pos` is on a Member token, or on
+// the `(` of a default member's call.
+int32_t ExpressionCompiler::member(const TokenView& t, int& pos, int32_t object) {
+  ExpressionNode n;
+  n.kind = Kind::Member;
+  const Token& name = t[pos];
+  int nameAt = pos;
+  if (name.is(TokenKind::Member)) {
+    n.column = name.column + 1;  // the caret goes on the name, past its `.`
+    n.value.setString(name.text);
+    ++pos;
+  } else {
+    n.column = name.column;
+    n.value.setString({});
+    nameAt = pos - 1;
+  }
+  std::vector<int32_t> arguments{object};
+  // A failure runs what ran so far; a Default runs nothing.
+  auto failing = [&](ScriptError error, int32_t column, bool reports) {
+    std::vector<int32_t> ran;
+    for (const int32_t root : arguments)
+      if (root >= 0) ran.push_back(root);
+    return reports ? fail(ran, error, column) : failThrough(ran);
+  };
+  if (t[pos].is(TokenKind::LeftParen)) {
+    n.flags |= ExpressionNode::kMemberCall;
+    const int close = callClose(t, nameAt);
+    if (close < 0) return failing(ScriptError::ErrorParsingCall, t[pos].column, true);
+    const TokenView view{t.list, close};
+    int ap = pos + 1;
+    while (!view[ap].is(TokenKind::EndOfLine)) {
+      const Token& after = view[ap + 1];
+      if (context_.words.is(view[ap], AddedWord::Default) &&
+          (after.is(TokenKind::Comma) || after.is(TokenKind::EndOfLine))) {
+        arguments.push_back(-1);
+        ++ap;
+      } else {
+        const int32_t root = expression(view, ap);
+        arguments.push_back(root);
+        if (out_.alwaysFails(root)) return failing(ScriptError::ErrorInExpression, 0, false);
+        if (view[ap].is(TokenKind::EndOfLine)) break;
+        if (!view[ap].is(TokenKind::Comma)) return failing(ScriptError::ErrorInExpression, view[ap].column, true);
+      }
+      if (view[ap].is(TokenKind::Comma)) ++ap;
+    }
+    pos = close + 1;
+  }
+  return callNode(std::move(n), arguments);
 }
 
 }  // namespace wexlar

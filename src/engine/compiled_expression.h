@@ -44,6 +44,8 @@ struct ExpressionNode {
     RefArgument,  // a ByRef argument: the variable `nameId`, subscripted as an Element when `[` follows
     Lendable,  // a bare variable handed to a built-in that only inspects it: lent when it holds an array
     Fail,      // runs the arguments `left`..`left + right - 1` (values dropped), then reports `error`
+    Member,    // `object.name`: the object is argument `left`, the member's arguments follow it (up to
+               // `left + right - 1`; -1 for one given as Default); `value` the name ("" the default member)
   };
   // Flags.
   static constexpr uint8_t kReports = 1;        // Fail: reports `error` (else the last argument did)
@@ -55,6 +57,7 @@ struct ExpressionNode {
   static constexpr uint8_t kNextBad = 64;       // RefArgument: neither `,` nor `)` after the plain name
   static constexpr uint8_t kElementNextBad = 128;  // RefArgument: neither `,` nor `)` after the subscripts
   static constexpr uint16_t kMaybeConstant = 256;  // RefArgument: the variable may be a constant
+  static constexpr uint16_t kMemberCall = 512;     // Member: an argument list in brackets follows the name
   static constexpr uint8_t kHasRef = kBracket;  // UserCall: some parameter is ByRef
   static constexpr uint8_t kHasLendable = kBracket;  // Builtin: some argument is Lendable
   static constexpr uint8_t kTakesDefaults = kSubscriptError;  // UserCall: some parameter takes its default
@@ -131,6 +134,12 @@ class ExpressionCompiler {
 
  private:
   int32_t element(const TokenView& t, int& pos, ExpressionNode n);
+  // The operand at `pos` before any member access.
+  int32_t plainOperand(const TokenView& t, int& pos);
+  // `.name`, `.name(..)` and `(..)` (a default member) after the operand
+  // `object`, each on the one before.
+  int32_t members(const TokenView& t, int& pos, int32_t object);
+  int32_t member(const TokenView& t, int& pos, int32_t object);
   int32_t builtinCall(const TokenView& t, int& pos);
   int32_t userCall(const TokenView& t, int& pos);
   int32_t refArgument(const TokenView& t, int& pos);

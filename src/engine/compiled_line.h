@@ -52,12 +52,14 @@ struct CompiledLine {
     Switch,         // `Switch subject` with its Case lines
     ContinueCase,   // into the body of the next Case of the innermost Select/Switch
     ForIn,          // `For $v In array`
+    AssignMember,   // `$o.name = value` (`target` the member node, `value` the value)
   };
 
   Kind kind = Kind::Empty;
   CompiledExpression code;  // the node pool of the line's expressions
   StaticError error;        // Fail, and the point each kind names below
   int32_t value = -1;       // root: the value, condition, returned value, code or level (-1: none)
+  int32_t target = -1;      // AssignMember: the Member node assigned
 
   // Assign*, Assignment, For: the variable and its column.
   int32_t nameId = -1;

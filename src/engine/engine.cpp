@@ -44,9 +44,14 @@ int Engine::reportErrorWithText(ScriptError number, std::string_view text) {
   return reportErrorAt(number, -1, &extra);
 }
 
-int Engine::reportErrorAt(ScriptError number, int column, const std::string* extraText) {
+int Engine::reportErrorWithDetail(ScriptError number, int column, std::string_view detail) {
+  return reportErrorAt(number, column, nullptr, detail);
+}
+
+int Engine::reportErrorAt(ScriptError number, int column, const std::string* extraText, std::string_view detail) {
   const std::string caption = tableMessage(IDS_ERROR_CAPTION);
-  const std::string message = tableMessage(static_cast<int>(number));
+  std::string message = tableMessage(static_cast<int>(number));
+  if (!detail.empty()) message.append(" (").append(detail).append(")");
   const std::string* lineText = lines.lineText(currentLine_);
   const std::string text = lineText ? *lineText : std::string();
   const int lineNumber = lines.lineNumberOf(currentLine_);

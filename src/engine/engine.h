@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/object_value.h"
 #include "core/variable_scope.h"
 #include "core/variant.h"
 #include "core/variant_list.h"
@@ -26,6 +27,7 @@
 #include "engine/engine_host.h"
 #include "engine/expression_operators.h"
 #include "engine/family_state.h"
+#include "engine/object_events.h"
 #include "engine/hotkey_bindings.h"
 #include "engine/options.h"
 #include "engine/token_view.h"
@@ -78,6 +80,8 @@ class Engine : public ErrorReporter {
   // --- errors ---
   int reportError(ScriptError number, int column) override;
   int reportErrorWithText(ScriptError number, std::string_view text);
+  // The error at `column`, its message followed by `detail` in brackets.
+  int reportErrorWithDetail(ScriptError number, int column, std::string_view detail);
   // The system's message for `code` (-1: the thread's last error).
   static std::string systemErrorText(long code);
 
@@ -147,6 +151,8 @@ class Engine : public ErrorReporter {
   // Made by the hotkey built-ins at the script's first HotKeySet.
   std::unique_ptr<HotkeyBindings> hotkeys;
   AdlibState adlib;
+  // Events of objects, waiting for their functions to run.
+  ObjectEventQueue objectEvents;
 
   // What the interpreter's own state shows to the rest of the program.
   int32_t currentLine() const { return currentLine_; }
@@ -195,6 +201,7 @@ class Engine : public ErrorReporter {
   int32_t hotkeyReadPos_ = 0;
   bool adlibRunning_ = false;
   bool guiEventRunning_ = false;
+  bool objectEventRunning_ = false;
   uint64_t linesExecuted_ = 0;
   uint32_t errorCount_ = 0;
   int32_t lastError_ = 0;
@@ -248,6 +255,9 @@ class Engine : public ErrorReporter {
   const CompiledLine* compileLine(int lineIndex);
   void compileStatement(CompiledLine& line, const TokenView& t, int pos, int lineIndex);
   void compileAssignment(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos);
+  // A line starting with a member access (`$o.name = value`, `$o.method(..)`);
+  // false, with nothing compiled, for any other line (engine/member_access.cpp).
+  bool compileMemberStatement(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos);
   void compileKeyword(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos, int lineIndex);
   void compileIf(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos, int lineIndex);
   void compileFor(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos, int lineIndex);
@@ -282,6 +292,16 @@ class Engine : public ErrorReporter {
   int selectStatement(const CompiledLine& line, int& next);
   int continueCase(int& next);
   int forInStatement(const CompiledLine& line, int& next);
+  // Members of objects (engine/member_access.cpp).
+  int evaluateMember(const CompiledExpression& e, const ExpressionNode& n, Variant& out,
+                     const Variant* assigned = nullptr);
+  int assignMember(const CompiledLine& line);
+  // A failed member: a script error naming it, or, while COMErrorsFatal is
+  // off, @error and "".
+  int memberFailed(const ExpressionNode& n, const MemberFailure& failure, Variant& out);
+  // For...In over an object's items: the enumerator is kept by the loop.
+  int forInObject(const CompiledLine& line, ObjectValue& object, Variant& variable, int& next);
+  int stepEnumerator(BlockFrame& frame, Variant& variable, int& next);
   int stepForIn(BlockFrame& frame, Variant& variable, int& next);
   // Whether the case's values take `subject`; 1 when one of them failed.
   int caseMatches(const CompiledExpression& e, const CompiledLine::Branch& branch, const Variant& subject,
@@ -422,7 +442,7 @@ class Engine : public ErrorReporter {
   // case, nothing, costs the run loop a few flag tests per line.
   bool pollNeeded() const {
     return app.hotkeyWritePos != hotkeyReadPos_ || app.paused || adlib.enabled ||
-           options.guiOnEventMode || state_ != kStateRunning;
+           options.guiOnEventMode || state_ != kStateRunning || objectEvents.waiting();
   }
   bool poll();
   int runLines(int startLine);
@@ -438,10 +458,11 @@ class Engine : public ErrorReporter {
   void enterBody(BodySave& save, Variant& result, int32_t initialReturn);
   void leaveBody(const BodySave& save);
   void pollGuiEvents();  // engine/gui_event_poll.cpp
+  void pollObjectEvents();  // engine/object_event_poll.cpp
   bool pollWait();
   void pumpMessages();
   void runExitSequence();
-  int reportErrorAt(ScriptError number, int column, const std::string* extraText);
+  int reportErrorAt(ScriptError number, int column, const std::string* extraText, std::string_view detail = {});
 
   EngineHost defaultHost_;
   EngineHost* host_;
@@ -469,6 +490,7 @@ class Engine : public ErrorReporter {
   std::vector<ReferenceArgument> referenceArguments_;
   std::vector<std::unique_ptr<VariantList>> argumentLists_;
   int builtinNesting_ = 0;
+  int32_t builtinColumn_ = -1;  // the running built-in call's name, where its script errors point
   uint32_t pumpCountdown_ = 0;
   uint32_t lastPumpTick_ = 0;
 

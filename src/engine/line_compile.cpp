@@ -149,6 +149,7 @@ void Engine::compileStatement(CompiledLine& line, const TokenView& t, int pos, i
 }
 
 void Engine::compileAssignment(CompiledLine& line, ExpressionCompiler& compiler, const TokenView& t, int pos) {
+  if (compileMemberStatement(line, compiler, t, pos)) return;
   const Token& name = t[pos];
   line.nameId = variables.names().intern(name.text);
   line.column = name.column;

@@ -44,6 +44,7 @@ constexpr OptionRow minimum(std::string_view name, int32_t Options::*field, int3
 constexpr std::array kOptions = {
     integer("CaretCoordMode", &Options::caretCoordMode),
     flag("ColorMode", &Options::colorMode),
+    flag("COMErrorsFatal", &Options::comErrorsFatal),
     flag("ExpandEnvStrings", &Options::expandEnvStrings),
     flag("ExpandVarStrings", &Options::expandVarStrings),
     flag("FtpBinaryMode", &Options::ftpBinaryMode),
@@ -70,7 +71,7 @@ constexpr std::array kOptions = {
     range("WinTitleMatchMode", &Options::winTitleMatchMode, 1, 4, 1),
     minimum("WinWaitDelay", &Options::winWaitDelay, 0),
 };
-static_assert(kOptions.size() == 27);
+static_assert(kOptions.size() == 28);
 
 }  // namespace
 

@@ -30,6 +30,7 @@ struct Options {
   bool ftpBinaryMode = true;   // InetGet over FTP transfers in binary mode
   bool mustDeclareVars = false;
   bool runErrorsFatal = true;  // Run/RunWait failures stop the script
+  bool comErrorsFatal = true;  // a failed object member stops the script (else @error and "")
 
   // GUI: control placement mode 0..2, event delivery, default resizing flags.
   int32_t guiCoordMode = 1;

@@ -114,7 +114,9 @@ bool Engine::poll() {
   if (adlib.enabled && pollAdlib(*this)) return true;
   // 4. GUI OnEvent functions.
   pollGuiEvents();
-  // 5. The wait in progress, if any.
+  // 5. Events of objects.
+  if (objectEvents.waiting()) pollObjectEvents();
+  // 6. The wait in progress, if any.
   return state_ != kStateRunning && pollWait();
 }
 

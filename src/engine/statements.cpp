@@ -80,6 +80,8 @@ int Engine::executeStatement(const CompiledLine& line, int& next) {
       return continueCase(next);
     case CompiledLine::Kind::ForIn:
       return forInStatement(line, next);
+    case CompiledLine::Kind::AssignMember:
+      return assignMember(line);
     case CompiledLine::Kind::Jump:
       next = line.endLine;
       return 0;

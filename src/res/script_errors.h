@@ -68,6 +68,10 @@ enum class ScriptError : int {
   AssignToConstant = 174,
   TooManyInitialValues = 175,
   ForInWithoutArray = 176,
+  NotAnObject = 177,
+  ObjectCallFailed = 178,
+  ObjectNotEnumerable = 179,
+  ObjectNotMade = 180,
 };
 
 }  // namespace wexlar

@@ -15,7 +15,7 @@ struct BuiltinName {
   int maxArgs;
 };
 
-inline constexpr int kBuiltinCount = 292;
+inline constexpr int kBuiltinCount = 296;
 
 // Sorted in ascending byte order so findBuiltin can halve the range.
 inline constexpr std::array<BuiltinName, kBuiltinCount> kBuiltinNames{{
@@ -187,6 +187,7 @@ inline constexpr std::array<BuiltinName, kBuiltinCount> kBuiltinNames{{
     {"ISFLOAT", 1, 1},
     {"ISINT", 1, 1},
     {"ISNUMBER", 1, 1},
+    {"ISOBJ", 1, 1},
     {"ISSTRING", 1, 1},
     {"LOG", 1, 1},
     {"MEMGETSTATS", 0, 0},
@@ -201,6 +202,9 @@ inline constexpr std::array<BuiltinName, kBuiltinCount> kBuiltinNames{{
     {"MOUSEWHEEL", 1, 2},
     {"MSGBOX", 3, 4},
     {"NUMBER", 1, 1},
+    {"OBJCREATE", 1, 1},
+    {"OBJEVENT", 2, 3},
+    {"OBJGET", 1, 1},
     {"OPT", 2, 2},
     {"PING", 1, 2},
     {"PIXELCHECKSUM", 4, 5},

@@ -82,7 +82,9 @@ class LineScanner {
         return 0;
       }
       const char c = text_[pos];
-      if (isDigit(c) || c == '.') {
+      if (c == '.' && memberFollows(pos)) {
+        member(pos);
+      } else if (isDigit(c) || c == '.') {
         if (number(pos) != 0) return 1;
       } else if (isAsciiLetter(c) || c == '_') {
         identifier(pos);
@@ -154,6 +156,26 @@ class LineScanner {
     emit(kind, column);
     pos += length;
     return kind;
+  }
+
+  // A `.` right against a variable, `)`, `]` or a member, with a name after
+  // it, reaches a member of an object; anywhere else it starts a number.
+  bool memberFollows(std::size_t pos) const {
+    if (pos == 0 || pos + 1 >= text_.size() || out_.empty()) return false;
+    const char before = text_[pos - 1];
+    const char after = text_[pos + 1];
+    if (before == ' ' || before == '\t' || !(isAsciiLetter(after) || after == '_')) return false;
+    const TokenKind last = out_.at(static_cast<std::ptrdiff_t>(out_.size()) - 1).kind;
+    return last == TokenKind::Variable || last == TokenKind::RightParen || last == TokenKind::RightBracket ||
+           last == TokenKind::Member;
+  }
+
+  void member(std::size_t& pos) {
+    const std::size_t dot = pos;
+    pos = nameRunEnd(text_, dot + 1);
+    Token token = Token::make(TokenKind::Member, static_cast<int>(dot));
+    token.text.assign(text_.substr(dot + 1, pos - dot - 1));
+    out_.append(std::move(token));
   }
 
   void identifier(std::size_t& pos) {

@@ -40,6 +40,7 @@ enum class TokenKind : std::int32_t {
   Int32Literal = 25,
   Int64Literal = 26,
   DoubleLiteral = 27,
+  Member = 28,  // `.Name` right after a variable, `)`, `]` or another member
 };
 
 // Keyword indexes, in the order the lexer compares them.
@@ -86,7 +87,8 @@ const char* keywordText(int index);
 //    value of an Int32Literal (sign-extended) or of an Int64Literal;
 //  - `real`: the value of a DoubleLiteral;
 //  - `text`: the name of a Variable or Macro (without its sigil, as written),
-//    of a FunctionName (upper-cased), or the contents of a StringLiteral.
+//    of a FunctionName (upper-cased), of a Member (as written, without its
+//    `.`), or the contents of a StringLiteral.
 // Operators and EndOfLine carry nothing (integer 0).
 
 struct Token {

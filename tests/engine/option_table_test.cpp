@@ -79,6 +79,7 @@ struct FlagCase {
 
 constexpr FlagCase kFlagCases[] = {
     {"ColorMode", &Options::colorMode, false},
+    {"COMErrorsFatal", &Options::comErrorsFatal, true},
     {"ExpandEnvStrings", &Options::expandEnvStrings, false},
     {"ExpandVarStrings", &Options::expandVarStrings, false},
     {"FtpBinaryMode", &Options::ftpBinaryMode, true},
@@ -124,7 +125,7 @@ TEST(OptionTableTest, NamesIgnoreCaseAndUnknownNamesChangeNothing) {
 }
 
 TEST(OptionTableTest, EveryOptionIsKnownOnce) {
-  ASSERT_EQ(optionCount(), 27u);
+  ASSERT_EQ(optionCount(), 28u);
   for (size_t i = 0; i < optionCount(); ++i) {
     Options options;
     Variant previous;

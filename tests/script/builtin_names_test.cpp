@@ -10,7 +10,7 @@ namespace {
 
 TEST(BuiltinNames, TableIsSortedAndEveryNameIsFound) {
   const auto rows = builtinNames();
-  ASSERT_EQ(rows.size(), 292u);
+  ASSERT_EQ(rows.size(), 296u);
   int openEnded = 0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (i > 0) {
@@ -36,13 +36,13 @@ TEST(BuiltinNames, RowsCarryTheirArgumentCounts) {
       {"CONSOLEREAD", 20, 0, 1}, {"CONSOLEWRITEERROR", 22, 1, 1}, {"DLLCALL", 44, 3, 255},
       {"FILECREATESHORTCUT", 65, 2, 9}, {"GUICREATE", 92, 1, 8}, {"GUICTRLCREATELISTVIEW", 105, 3, 7},
       {"GUICTRLCREATELISTVIEWITEM", 106, 2, 2}, {"INIREADSECTION", 156, 2, 2},
-      {"INIREADSECTIONNAMES", 157, 1, 1}, {"INIWRITESECTION", 159, 3, 4}, {"MSGBOX", 180, 3, 4},
-      {"OPT", 182, 2, 2}, {"PROCESSGETSTATS", 189, 0, 2}, {"RUN", 204, 1, 4}, {"RUNWAIT", 206, 1, 3},
-      {"SPLASHTEXTON", 216, 2, 10}, {"STDERRREAD", 219, 1, 2}, {"STDINWRITE", 220, 1, 2},
-      {"STDIOCLOSE", 221, 1, 1}, {"STDOUTREAD", 222, 1, 2}, {"STRINGFORMAT", 225, 1, 33},
-      {"STRINGLEN", 238, 1, 1}, {"STRINGREGEXP", 241, 2, 4}, {"STRINGREGEXPREPLACE", 242, 3, 4},
-      {"URLDOWNLOADTOFILE", 259, 2, 2}, {"WEXLARSETOPTION", 261, 2, 2}, {"WINGETPROCESS", 273, 1, 2},
-      {"WINLIST", 278, 0, 2}, {"WINWAITNOTACTIVE", 291, 1, 3}};
+      {"INIREADSECTIONNAMES", 157, 1, 1}, {"INIWRITESECTION", 159, 3, 4}, {"MSGBOX", 181, 3, 4},
+      {"OPT", 186, 2, 2}, {"PROCESSGETSTATS", 193, 0, 2}, {"RUN", 208, 1, 4}, {"RUNWAIT", 210, 1, 3},
+      {"SPLASHTEXTON", 220, 2, 10}, {"STDERRREAD", 223, 1, 2}, {"STDINWRITE", 224, 1, 2},
+      {"STDIOCLOSE", 225, 1, 1}, {"STDOUTREAD", 226, 1, 2}, {"STRINGFORMAT", 229, 1, 33},
+      {"STRINGLEN", 242, 1, 1}, {"STRINGREGEXP", 245, 2, 4}, {"STRINGREGEXPREPLACE", 246, 3, 4},
+      {"URLDOWNLOADTOFILE", 263, 2, 2}, {"WEXLARSETOPTION", 265, 2, 2}, {"WINGETPROCESS", 277, 1, 2},
+      {"WINLIST", 282, 0, 2}, {"WINWAITNOTACTIVE", 295, 1, 3}};
   for (const Row& r : rows) {
     ASSERT_EQ(findBuiltin(r.name), r.index) << r.name;
     const BuiltinName* row = builtinName(r.index);
@@ -58,7 +58,7 @@ TEST(BuiltinNames, UnknownNamesAndIndexesAreNone) {
     EXPECT_EQ(findBuiltin(name), -1) << name;
   }
   EXPECT_EQ(builtinName(-1), nullptr);
-  EXPECT_EQ(builtinName(292), nullptr);
+  EXPECT_EQ(builtinName(296), nullptr);
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ const char* kindName(TokenKind kind) {
       "GreaterEqual", "LessEqual",    "LeftParen",   "RightParen",   "Plus",          "Minus",
       "Divide",       "Multiply",     "Variable",    "EndOfLine",    "FunctionName",  "Comma",
       "Concat",       "LeftBracket",  "RightBracket", "Macro",       "StrictEqual",   "Power",
-      "StringLiteral", "Int32Literal", "Int64Literal", "DoubleLiteral"};
+      "StringLiteral", "Int32Literal", "Int64Literal", "DoubleLiteral", "Member"};
   const int k = static_cast<int>(kind);
-  return k >= 0 && k < 28 ? kNames[k] : "None";
+  return k >= 0 && k < 29 ? kNames[k] : "None";
 }
 
 // Renders tokens as "Kind@column:value ..." so cases read as one line each.
@@ -42,6 +42,7 @@ std::string render(const TokenList& tokens) {
       case TokenKind::Variable:
       case TokenKind::Macro:
       case TokenKind::FunctionName:
+      case TokenKind::Member:
       case TokenKind::StringLiteral: out += ":" + t.text; break;
       case TokenKind::Int32Literal: out += ":" + std::to_string(t.int32Value()); break;
       case TokenKind::Int64Literal: out += ":" + std::to_string(t.int64Value()); break;
@@ -119,7 +120,16 @@ INSTANTIATE_TEST_SUITE_P(
         LexCase{"", "EndOfLine@0"},
         LexCase{" \t ", "EndOfLine@3"},
         LexCase{"; whole line", "EndOfLine@0"},
-        LexCase{"\t$a\t,\t1", "Variable@1:a Comma@4 Int32Literal@6:1 EndOfLine@7"}));
+        LexCase{"\t$a\t,\t1", "Variable@1:a Comma@4 Int32Literal@6:1 EndOfLine@7"},
+        // Members: right against a variable, `)`, `]` or a member, with a name.
+        LexCase{"$o.App.Add_1(x).Go", "Variable@0:o Member@2:App Member@6:Add_1 LeftParen@12 FunctionName@13:X "
+                                      "RightParen@14 Member@15:Go EndOfLine@18"},
+        LexCase{"$a[0].b", "Variable@0:a LeftBracket@2 Int32Literal@3:0 RightBracket@4 Member@5:b EndOfLine@7"},
+        // Anywhere else a `.` starts a number, as it always did.
+        LexCase{"$a .b $a.5 \"$a.b\" @x.y 1.5",
+                "Variable@0:a DoubleLiteral@3:0 FunctionName@4:B Variable@6:a DoubleLiteral@8:0.5 "
+                "StringLiteral@11:$a.b Macro@18:x DoubleLiteral@20:0 FunctionName@21:Y DoubleLiteral@23:1.5 "
+                "EndOfLine@26"}));
 
 TEST(Lexer, EveryKeywordInAnyCase) {
   for (int k = 0; k < kKeywordCount; ++k) {
