@@ -117,7 +117,7 @@ std::optional<std::vector<Resource>> readResourceSection(std::span<const uint8_t
   return SectionReader(section, sectionRva).read();
 }
 
-std::vector<uint8_t> writeResourceSection(std::vector<Resource> resources, uint32_t sectionRva) {
+std::vector<uint8_t> writeResourceSection(const std::vector<Resource>& resources, uint32_t sectionRva) {
   TypeMap tree;
   for (const Resource& r : resources) tree[r.type][r.name][r.language] = &r;
 

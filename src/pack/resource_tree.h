@@ -41,6 +41,6 @@ inline constexpr uint16_t kVersionType = 16;    // RT_VERSION
 std::optional<std::vector<Resource>> readResourceSection(std::span<const uint8_t> section, uint32_t sectionRva);
 
 // A resource section for `resources` (in any order), to be loaded at `sectionRva`.
-std::vector<uint8_t> writeResourceSection(std::vector<Resource> resources, uint32_t sectionRva);
+std::vector<uint8_t> writeResourceSection(const std::vector<Resource>& resources, uint32_t sectionRva);
 
 }  // namespace wexlar::pack
