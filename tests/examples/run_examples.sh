@@ -21,16 +21,19 @@ trap cleanup EXIT
 # Programs run through the launcher; boxes (notepad's Save As dialog is one)
 # stay up long enough for the examples to answer them.
 run_program() {  # OUT PROGRAM ARG...: output to $work/OUT.out and .err, the exit code returned
-  local out="$1"; shift
-  timeout 60 wine "$launcher" --box-wait 20 "$(launch_command_line_hex "$@")" \
-    > "$work/$out.out" 2> "$work/$out.err" < /dev/null
+  local out="$1" hex; shift
+  launch_command_line_hex_to hex "$@"
+  timeout 60 wine "$launcher" --box-wait 20 "$hex" > "$work/$out.out" 2> "$work/$out.err" < /dev/null
 }
 run_script() {  # OUT SCRIPT ARG...: the bare runner on the script's file
   local out="$1" script; windows_path_to script "$2"; shift 2
   run_program "$out" "$runner" "$script" "$@"
 }
 start_script() {  # OUT SCRIPT ARG...: as run_script, in the background; its id in $started
-  run_script "$@" &
+  local out="$1" script hex; windows_path_to script "$2"; shift 2
+  launch_command_line_hex_to hex "$runner" "$script" "$@"
+  # timeout itself is the background process: stopping it stops the run.
+  timeout 60 wine "$launcher" --box-wait 20 "$hex" > "$work/$out.out" 2> "$work/$out.err" < /dev/null &
   started=$!
   background+=("$started")
 }
