@@ -112,10 +112,12 @@ bool Engine::poll() {
   }
   // 3. The Adlib function, when due.
   if (adlib.enabled && pollAdlib(*this)) return true;
-  // 4. GUI OnEvent functions.
+  // 4. GUI OnEvent functions. One that ended the script ends the wait too:
+  // the wait's own end must not set the state back to running.
   pollGuiEvents();
   // 5. Events of objects.
   if (objectEvents.waiting()) pollObjectEvents();
+  if (state_ == kStateStopping) return true;
   // 6. The wait in progress, if any.
   return state_ != kStateRunning && pollWait();
 }

@@ -2,13 +2,20 @@
 // runner, as a standalone executable.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include "pack/host_paths.h"
 #include "pack/packer.h"
 
 namespace {
 
 int usage() {
-  std::fputs("usage: wexlar-pack --runner RUNNER.exe SCRIPT [-o OUT.exe] [-I DIR]...\n", stderr);
+  std::fputs(
+      "usage: wexlar-pack [--runner RUNNER.exe] SCRIPT [-o OUT.exe] [-I DIR]...\n"
+      "                   [--icon FILE.ico] [--version 1.2.3.4] [--description TEXT]\n"
+      "                   [--company TEXT] [--copyright TEXT]\n"
+      "  without --runner, the wexlar.exe beside wexlar-pack is the runner\n",
+      stderr);
   return 2;
 }
 
@@ -16,6 +23,7 @@ int usage() {
 
 int main(int argc, char** argv) {
   wexlar::pack::PackRequest request;
+  wexlar::pack::ProgramIdentity& identity = request.identity;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -27,6 +35,20 @@ int main(int argc, char** argv) {
       request.includeDirs.emplace_back(argv[++i]);
     } else if (arg.size() > 2 && arg.compare(0, 2, "-I") == 0) {
       request.includeDirs.push_back(arg.substr(2));
+    } else if (arg == "--icon" && hasValue) {
+      identity.iconFile = argv[++i];
+    } else if (arg == "--version" && hasValue) {
+      identity.version = wexlar::pack::parseVersionNumber(argv[++i]);
+      if (!identity.version) {
+        std::fprintf(stderr, "wexlar-pack: --version takes up to four numbers 0-65535, as 1.2.3.4: %s\n", argv[i]);
+        return 2;
+      }
+    } else if (arg == "--description" && hasValue) {
+      identity.description = argv[++i];
+    } else if (arg == "--company" && hasValue) {
+      identity.company = argv[++i];
+    } else if (arg == "--copyright" && hasValue) {
+      identity.copyright = argv[++i];
     } else if (arg == "-h" || arg == "--help") {
       usage();
       return 0;
@@ -35,6 +57,11 @@ int main(int argc, char** argv) {
     } else {
       return usage();
     }
+  }
+  if (request.runner.empty()) {
+    const std::filesystem::path beside = wexlar::pack::packerFolder(argv[0]) / "wexlar.exe";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(beside, ec)) request.runner = beside.string();
   }
   if (request.runner.empty() || request.script.empty()) return usage();
 

@@ -126,6 +126,7 @@ bool packScript(const PackRequest& request, PackReport& report, std::string& err
     error = "cannot read the runner " + request.runner;
     return false;
   }
+  if (!applyIdentity(image, request.identity, error)) return false;
   const std::size_t runnerSize = image.size();
   if (!appendArchive(image, entries)) {
     error = "the executable would pass 4 GiB";

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <vector>
+#include "pack/program_identity.h"
 
 namespace wexlar::pack {
 
@@ -13,6 +14,7 @@ struct PackRequest {
   std::string script;                    // the main script file
   std::string output;                    // empty: the script's path with ".exe"
   std::vector<std::string> includeDirs;  // searched by #include <file>
+  ProgramIdentity identity;              // icon and version resource; empty keeps the runner's
 };
 
 struct PackReport {

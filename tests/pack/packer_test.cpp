@@ -63,7 +63,7 @@ Packed packIn(const ScratchDir& dir, const std::string& script, const std::strin
   dir.write("runner.exe", "MZ the runner");
   Packed p;
   PackRequest request{(dir / "runner.exe").string(), (dir / script).string(),
-                      output.empty() ? std::string() : (dir / output).string(), {}};
+                      output.empty() ? std::string() : (dir / output).string(), {}, {}};
   p.ok = packScript(request, p.report, p.error);
   return p;
 }

@@ -28,7 +28,7 @@ class ArchiveLoader : public ::testing::Test {
     for (const auto& [name, text] : files) dir.write(name, text);
     dir.write("runner.exe", "MZ runner");
     pack::PackRequest request{(dir / "runner.exe").string(), (dir / files[0].first).string(),
-                              (dir / "app.exe").string(), {}};
+                              (dir / "app.exe").string(), {}, {}};
     pack::PackReport report;
     std::string error;
     EXPECT_TRUE(pack::packScript(request, report, error)) << error;
