@@ -42,6 +42,8 @@ async function makeMarkdown(grammarText) {
   };
   md.renderer.rules.table_open = () => '<div class="table"><table>\n';
   md.renderer.rules.table_close = () => '</table></div>\n';
+  // Column headings say nothing to a search: keep them out of its excerpts.
+  md.renderer.rules.thead_open = () => '<thead data-pagefind-ignore>\n';
   return md;
 }
 
@@ -109,7 +111,7 @@ function builtinIndex(families, pageInfo) {
     `<ul class="families">${families.map((f) => `<li><a href="#${f.stem}">${escapeHtml(f.title)}</a></li>`).join('')}</ul>`];
   for (const f of families) {
     out.push(`<h2 id="${f.stem}">${escapeHtml(f.title)}</h2>`, '<div class="table"><table class="index">',
-      '<thead><tr><th>Built-in</th><th>Syntax</th><th>What it does</th></tr></thead><tbody>');
+      '<thead data-pagefind-ignore><tr><th>Built-in</th><th>Syntax</th><th>What it does</th></tr></thead><tbody>');
     for (const b of [...f.builtins].sort((x, y) => (x.name.toUpperCase() < y.name.toUpperCase() ? -1 : 1))) {
       const info = pageInfo.get(b.upper);
       const name = b.page ? `<a href="${b.page}.html">${escapeHtml(b.name)}</a>` : escapeHtml(b.name);
