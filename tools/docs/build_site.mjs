@@ -1,6 +1,6 @@
 // Builds the reference site: docs/*.md -> build/docs/*.html, code coloured with
 // the project's own grammar, an index of built-ins by family, and a search
-// index (pagefind). Also rewrites the editor grammar from the built-in table.
+// index (pagefind).
 // usage: node build_site.mjs [OUT-DIR]
 import fs from 'node:fs';
 import path from 'node:path';
@@ -9,7 +9,7 @@ import { createHighlighter } from 'shiki';
 import * as pagefind from 'pagefind';
 import { readBuiltins, readFamilies, repoRoot } from './lib/builtin_table.mjs';
 import { docsRoot, listPages, readPage, syntaxLines } from './lib/pages.mjs';
-import { makeGrammar, grammarPath } from './make_grammar.mjs';
+import { makeGrammar } from './make_grammar.mjs';
 
 const outDir = path.resolve(process.argv[2] ?? path.join(repoRoot, 'build/docs'));
 const kTheme = 'github-light';
@@ -124,11 +124,9 @@ function builtinIndex(families, pageInfo) {
 }
 
 async function main() {
+  // Coloured with the grammar as the table and the pages make it now (the
+  // editor's copy is written by make_grammar.mjs).
   const grammarText = makeGrammar();
-  if (!fs.existsSync(grammarPath) || fs.readFileSync(grammarPath, 'utf8') !== grammarText) {
-    fs.writeFileSync(grammarPath, grammarText);
-    console.log(`wrote ${path.relative(repoRoot, grammarPath)}`);
-  }
   const md = await makeMarkdown(grammarText);
   const builtins = readBuiltins();
   const families = readFamilies().map((f) => ({ ...f, builtins: f.names.map((n) => builtins.find((b) => b.upper === n)) }));

@@ -1,7 +1,7 @@
 // The extension's providers, driven through a stand-in for the editor's API
-// that records what they register, on the data `./wexlar docs` packages.
+// that records what they register, on the data `./wexlar docs` packages
+// (made afresh here).
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
 import Module, { createRequire } from 'node:module';
 import test from 'node:test';
@@ -44,13 +44,13 @@ function document(line) {
 }
 
 test('hover and signature help of a built-in, in any case', () => {
-  const dataFile = path.join(extensionDir, 'data/builtins.json');
-  fs.mkdirSync(path.dirname(dataFile), { recursive: true });
-  fs.writeFileSync(dataFile, JSON.stringify(makeHoverData()));
   const registered = {};
+  const data = makeHoverData();
   const load = Module._load;
   Module._load = function (request, ...rest) {
-    return request === 'vscode' ? fakeEditorApi(registered) : load.call(this, request, ...rest);
+    if (request === 'vscode') return fakeEditorApi(registered);
+    if (request === './data/builtins.json') return data;
+    return load.call(this, request, ...rest);
   };
   try {
     require(path.join(extensionDir, 'extension.js')).activate({ subscriptions: [] });
