@@ -38,27 +38,31 @@ try {
   else if (!found.href.endsWith('/builtins/WinWaitActive.html')) fail(`search result links to ${found.href}`);
   else console.log(`search: WinWaitActive -> ${new URL(found.href).pathname}`);
 
-  // Every page reachable from the home page, and every link on it.
-  const queue = [`${server.url}index.html`];
-  const visited = new Map();  // page URL -> the ids it has
-  const links = [];           // {from, href}
-  while (queue.length) {
-    const url = queue.shift();
-    if (visited.has(url)) continue;
-    const response = await page.goto(url, { waitUntil: 'domcontentloaded' });
-    if (!response || response.status() !== 200) { fail(`${url}: status ${response?.status()}`); visited.set(url, new Set()); continue; }
-    const { ids, hrefs } = await page.evaluate(() => ({
-      ids: [...document.querySelectorAll('[id]')].map((e) => e.id),
-      hrefs: [...document.querySelectorAll('main a[href], nav a[href], header a[href]')].map((a) => a.href),
-    }));
-    visited.set(url, new Set(ids));
-    for (const href of hrefs) {
-      if (!href.startsWith(server.url)) continue;
-      links.push({ from: url, href });
-      const target = href.split('#')[0];
-      if (target.endsWith('.html') && !visited.has(target)) queue.push(target);
+  // Every page reachable from the home page, and every link on it: read by
+  // the browser's own fetch and HTML parser (rendering each would cost more).
+  const { visited: visitedList, links } = await page.evaluate(async (start) => {
+    const queue = [start];
+    const visited = {};  // page URL -> its ids, or null when it did not load
+    const found = [];    // {from, href}
+    while (queue.length) {
+      const url = queue.shift();
+      if (url in visited) continue;
+      const response = await fetch(url);
+      if (!response.ok) { visited[url] = null; continue; }
+      if (!(response.headers.get('content-type') ?? '').startsWith('text/html')) { visited[url] = []; continue; }
+      const html = new DOMParser().parseFromString(await response.text(), 'text/html');
+      visited[url] = [...html.querySelectorAll('[id]')].map((e) => e.id);
+      for (const a of html.querySelectorAll('a[href]')) {
+        const href = new URL(a.getAttribute('href'), url).href;
+        if (new URL(href).origin !== location.origin) continue;
+        found.push({ from: url, href });
+        const target = href.split('#')[0];
+        if (!(target in visited)) queue.push(target);
+      }
     }
-  }
+    return { visited: Object.entries(visited), links: found };
+  }, `${server.url}index.html`);
+  const visited = new Map(visitedList.map(([url, ids]) => [url, ids && new Set(ids)]));
   for (const { from, href } of links) {
     const [target, fragment] = href.split('#');
     const ids = visited.get(target);
