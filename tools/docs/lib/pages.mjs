@@ -64,6 +64,7 @@ export function syntaxLines(page) {
 
 // One syntax line read as {name, params: [{name, required}], list, error}.
 // `list` is true when it ends its parameters with `...` (a list of values).
+// Names lose their quotes and a `$`; a `ByRef` before one is read over.
 export function parseSyntax(line) {
   const m = /^([A-Za-z_][A-Za-z0-9_]*)\s*\((.*)\)\s*$/.exec(line);
   if (!m) return { error: `not a call form: ${line}` };
@@ -76,9 +77,10 @@ export function parseSyntax(line) {
     else if (part === ']') { if (--depth < 0) return { error: `unbalanced ] in ${line}` }; }
     else if (part === ',') expectName = true;
     else if (part === '...') list = true;
+    else if (/^byref$/i.test(part) && expectName) continue;
     else {
       if (!expectName) return { error: `missing comma before ${part} in ${line}` };
-      params.push({ name: part.replace(/^"|"$/g, ''), required: depth === 0 });
+      params.push({ name: part.replace(/^"|"$/g, '').replace(/^\$/, ''), required: depth === 0 });
       expectName = false;
     }
   }

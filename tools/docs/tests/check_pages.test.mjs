@@ -49,6 +49,7 @@ test('syntax lines give required and optional parameters', () => {
   assert.deepEqual(parseSyntax('Name()'), { name: 'Name', params: [], list: false });
   assert.deepEqual(parseSyntax('F(a [, "b" [, c]])').params, [
     { name: 'a', required: true }, { name: 'b', required: false }, { name: 'c', required: false }]);
+  assert.deepEqual(parseSyntax('F(ByRef $a [, $b])').params, [{ name: 'a', required: true }, { name: 'b', required: false }]);
   assert.match(parseSyntax('F(a b)').error, /missing comma/);
 });
 
