@@ -12,18 +12,20 @@ export function generatedPages() {
 // without its #fragment). Links with a scheme and bare #fragments are left out.
 export function pageLinks(text) {
   const links = [];
-  const visit = (tokens, line) => {
+  // Tokens come in order; those without a line (table cells) are on the last one seen.
+  let line = 1;
+  const visit = (tokens) => {
     for (const t of tokens) {
-      const here = t.map ? t.map[0] + 1 : line;
+      if (t.map) line = t.map[0] + 1;
       if (t.type === 'link_open') {
         const href = t.attrGet('href');
         if (href && !/^[a-z][a-z0-9+.-]*:/i.test(href) && !href.startsWith('#')) {
-          links.push({ href, path: decodeURI(href.split('#')[0]), line: here });
+          links.push({ href, path: decodeURI(href.split('#')[0]), line });
         }
       }
-      if (t.children) visit(t.children, here);
+      if (t.children) visit(t.children);
     }
   };
-  visit(parser.parse(text, {}), 1);
+  visit(parser.parse(text, {}));
   return links;
 }

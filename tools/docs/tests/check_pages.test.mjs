@@ -59,6 +59,7 @@ test('checked examples are a wexlar block with an output block right after it', 
 });
 
 test('relative links are found with their lines, others left out', () => {
-  const links = pageLinks('# P\n\n[a](WinWait.md) and [b](../guide/01-values.md#numbers)\n\n[c](https://x.invalid/) [d](#here)\n');
-  assert.deepEqual(links.map((l) => [l.path, l.line]), [['WinWait.md', 3], ['../guide/01-values.md', 3]]);
+  const links = pageLinks('# P\n\n[a](WinWait.md) and [b](../guide/01-values.md#numbers)\n\n[c](https://x.invalid/) [d](#here)\n\n' +
+    '| A | B |\n|---|---|\n| x | [e](WinActive.md) |\n');
+  assert.deepEqual(links.map((l) => [l.path, l.line]), [['WinWait.md', 3], ['../guide/01-values.md', 3], ['WinActive.md', 9]]);
 });
