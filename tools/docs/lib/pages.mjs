@@ -88,7 +88,8 @@ export function parseSyntax(line) {
   return { name: m[1], params, list };
 }
 
-// The rows of the Parameters section's table: [{name, default, meaning}].
+// The rows of the Parameters section's first table: [{name, default,
+// meaning}]. (A later table there lists the values one parameter takes.)
 export function parameterRows(page) {
   const s = section(page, 'Parameters');
   if (!s) return [];
@@ -97,7 +98,7 @@ export function parameterRows(page) {
   let inBody = false;
   for (const t of s.tokens) {
     if (t.type === 'tbody_open') inBody = true;
-    else if (t.type === 'tbody_close') inBody = false;
+    else if (t.type === 'tbody_close') break;
     else if (inBody && t.type === 'tr_open') row = [];
     else if (inBody && t.type === 'tr_close') { rows.push(row); row = null; }
     else if (row && t.type === 'inline') row.push(t.content.trim());
