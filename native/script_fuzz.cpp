@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "builtins/builtin_families.h"
+#include "core/shared_text.h"
 #include "engine/builtin_call.h"
 #include "engine/builtin_table.h"
 #include "native_script_run.h"
@@ -15,6 +16,9 @@
 namespace {
 
 constexpr uint64_t kLineLimit = 20000;
+// A text past this is out of memory for the run (error 181), so an input
+// that doubles a string ends quickly instead of filling the memory cap.
+constexpr std::size_t kTextLimit = 16u << 20;
 
 // Sleep returns at once: every turn of a wait sleeps on the clock, which
 // would spend the fuzzer's time idle.
@@ -30,6 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Bound before the native families, so this Sleep keeps its row.
   constexpr wexlar::BuiltinFamily kFirst[] = {&fuzzOverrides};
   wexlar::registerBuiltinFamilies(kFirst);
+  wexlar::SharedText::setCapacityLimit(kTextLimit);
   return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "core/shared_text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -7,8 +8,16 @@
 
 namespace wexlar {
 
+namespace {
+std::size_t capacityLimit = std::numeric_limits<uint32_t>::max();
+}  // namespace
+
+void SharedText::setCapacityLimit(std::size_t bytes) noexcept {
+  capacityLimit = std::min<std::size_t>(bytes, std::numeric_limits<uint32_t>::max());
+}
+
 SharedText::Block* SharedText::allocate(std::size_t capacity) {
-  if (capacity > std::numeric_limits<uint32_t>::max()) throw std::bad_alloc();
+  if (capacity > capacityLimit) throw std::bad_alloc();
   void* memory = std::malloc(sizeof(Block) + capacity);
   if (!memory) throw std::bad_alloc();
   auto* block = static_cast<Block*>(memory);

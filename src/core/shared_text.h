@@ -35,6 +35,10 @@ class SharedText {
   // A new unshared buffer holding `text`, with room for `capacity` bytes
   // (raised to text.size() + 1 when smaller).
   static SharedText make(std::string_view text, std::size_t capacity = 0);
+  // The largest buffer a text may take (4 GB less a byte at most): asking
+  // for more throws std::bad_alloc, as memory running out does. A host may
+  // set it lower to keep a run's memory small.
+  static void setCapacityLimit(std::size_t bytes) noexcept;
 
   explicit operator bool() const noexcept { return block_ != nullptr; }
   bool isUnique() const noexcept { return block_ && block_->refs == 1; }

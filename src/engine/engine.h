@@ -446,6 +446,7 @@ class Engine : public ErrorReporter {
   }
   bool poll();
   int runLines(int startLine);
+  int executeLineGuarded(const CompiledLine& line, int& next);
   // What a running body saves of its caller, and puts back when it ends.
   struct BodySave {
     int32_t line = 0;

@@ -1,5 +1,7 @@
 // The run loop, its poll of pending services, the wait pattern of waiting
 // built-ins, nested runs of function bodies, and the exit sequence.
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/engine.h"
@@ -34,6 +36,18 @@ void Engine::pumpMessages() {
 // The lines from `startLine` until the body returns, the script stops or
 // quits; 1 when a line stopped on a script error. Inlined into run() and
 // runCalledBody(), so a user-function call costs one nesting of calls.
+// A value too big for the memory there is (a string doubled past 4 GB, an
+// array past what can be allocated) ends the script with an error on its
+// line; the values the line had not finished stay as they were.
+[[gnu::always_inline]] inline int Engine::executeLineGuarded(const CompiledLine& line, int& next) {
+  try {
+    return executeLine(line, next);
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  return reportError(ScriptError::OutOfMemory, -1);
+}
+
 [[gnu::always_inline]] inline int Engine::runLines(int startLine) {
   returnFlag_ = false;
   int status = 0;
@@ -68,7 +82,7 @@ void Engine::pumpMessages() {
       continue;
     }
     ++linesExecuted_;
-    if (executeLine(*line, next) != 0) status = 1;
+    if (executeLineGuarded(*line, next) != 0) status = 1;
   }
   returnFlag_ = false;
   return status;

@@ -72,6 +72,7 @@ enum class ScriptError : int {
   ObjectCallFailed = 178,
   ObjectNotEnumerable = 179,
   ObjectNotMade = 180,
+  OutOfMemory = 181,
 };
 
 }  // namespace wexlar

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/shared_text.h"
 #include "native_script_run.h"
 
 namespace wexlar {
@@ -56,6 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "a (2) : ==> Function not available in this version of Wexlar:: \nWinActivate(\"x\") \n"
                    "WINACTIVATE\n"}),
     [](const ::testing::TestParamInfo<NativeCase>& info) { return std::string(info.param.name); });
+
+// The fuzzer's finds, each a whole script.
+TEST(NativeFinds, ATextDoubledPastTheLimitIsAScriptError) {
+  SharedText::setCapacityLimit(1 << 20);
+  const NativeRunResult r = runNativeScript(
+      "$block = \"0123456789abcdef\"\nFor $i = 1 To 32\n  $block = $block & $block\nNext\nConsoleWrite(\"x\")", 5000);
+  SharedText::setCapacityLimit(SIZE_MAX);
+  EXPECT_NE(r.output.find("(3) : ==> Not enough memory for the value this line makes."), std::string::npos)
+      << r.output;
+}
 
 TEST(NativeBudget, EndsAnEndlessLoop) {
   const NativeRunResult r = runNativeScript("While 1\nWEnd\nConsoleWrite(\"never\")", 5000);

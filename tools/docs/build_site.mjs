@@ -40,6 +40,13 @@ async function makeMarkdown(grammarText) {
     if (href && !/^[a-z][a-z0-9+.-]*:/i.test(href)) tokens[i].attrSet('href', href.replace(/\.md(#|$)/, '.html$1'));
     return defaultLink(tokens, i, options, env, self);
   };
+  // Headings get ids as their text reads in a link: "For...In" is #forin,
+  // "Compound assignment" #compound-assignment.
+  md.renderer.rules.heading_open = (tokens, i, options, env, self) => {
+    const slug = tokens[i + 1].content.toLowerCase().replace(/[^a-z0-9 -]/g, '').trim().replace(/ +/g, '-');
+    if (slug) tokens[i].attrSet('id', slug);
+    return self.renderToken(tokens, i, options);
+  };
   md.renderer.rules.table_open = () => '<div class="table"><table>\n';
   md.renderer.rules.table_close = () => '</table></div>\n';
   // Column headings say nothing to a search: keep them out of its excerpts.
