@@ -2,12 +2,12 @@
 // `output` block) through the real runner under Wine and compares its standard
 // output with the block: line ends read as \n, a final newline ignored. Each
 // runs as example.wx in a folder of its own, and error reports name it so.
-// Examples run in two lanes, each one Wine process that starts its examples in
-// turn (run_examples.wx): starting a Windows program is what costs, so the
-// lanes overlap those starts. Examples that use the desktop (windows, keys,
-// the mouse, GUI) share one lane, and those that touch the system (files,
-// registry, processes) the other, so that no two of a kind run at once; the
-// ones that only compute fill up the shorter lane.
+// Examples run in lanes, each one Wine process that starts its examples in
+// turn (run_examples.wx): starting a Windows program is what costs, so lanes
+// overlap those starts. Examples that use the desktop (windows, keys, the
+// mouse, GUI) share one lane, beside the lane of those that only compute;
+// those that touch the system (files, registry, processes) run after them,
+// since a program they start may take the desktop's focus.
 // usage: node run_examples.mjs RUNNER.exe LAUNCHER.exe [PAGE-FILTER]
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -46,7 +46,7 @@ function runLane(dir, count) {
   const hex = commandLineHex(runner, '/ErrorStdOut', path.join(repoRoot, 'tools/docs/run_examples.wx'),
     windowsPath(dir), windowsPath(runner), String(kSecondsEach));
   return new Promise((resolve) => {
-    const child = spawn('wine', [launcher, '--box-wait', '0', hex], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const child = spawn('wine', [launcher, '--box-wait', '30', hex], { stdio: ['ignore', 'pipe', 'pipe'] });
     let output = '';
     child.stdout.on('data', (d) => { output += d; });
     child.stderr.on('data', (d) => { output += d; });
@@ -61,21 +61,18 @@ if (!examples.length) {
   console.log('docs examples: no checked example found');
   process.exit(1);
 }
-const lanes = [{ name: 'desktop', examples: [] }, { name: 'system', examples: [] }];
-for (const kind of ['desktop', 'system', 'compute']) {
-  for (const e of examples.filter((x) => x.kind === kind)) {
-    const lane = kind === 'desktop' ? lanes[0] : kind === 'system' ? lanes[1]
-      : lanes.reduce((a, b) => (b.examples.length < a.examples.length ? b : a));
-    lane.examples.push(e);
-  }
-}
+// Examples that drive windows, type or click need the desktop to themselves:
+// those of files, processes and the registry may start programs whose windows
+// take the focus, so they run after them. Pure computations run beside.
+const lanes = [{ name: 'desktop', examples: [] }, { name: 'compute', examples: [] }, { name: 'system', examples: [] }];
+for (const e of examples) lanes[['desktop', 'compute', 'system'].indexOf(e.kind)].examples.push(e);
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'wexlar-doc-examples-'));
 let failed = 0;
 let passed = 0;
 try {
   const started = Date.now();
-  const runs = lanes.filter((lane) => lane.examples.length).map((lane) => {
+  const runLaneOf = (lane) => {
     lane.dir = path.join(work, lane.name);
     fs.mkdirSync(lane.dir);
     lane.examples.forEach((e, i) => {
@@ -86,8 +83,10 @@ try {
     });
     fs.writeFileSync(path.join(lane.dir, 'list.txt'), `${lane.examples.map((e) => e.name).join('\r\n')}\r\n`);
     return runLane(lane.dir, lane.examples.length).then((result) => Object.assign(lane, result));
-  });
-  await Promise.all(runs);
+  };
+  const present = (names) => lanes.filter((lane) => names.includes(lane.name) && lane.examples.length);
+  await Promise.all(present(['desktop', 'compute']).map(runLaneOf));
+  await Promise.all(present(['system']).map(runLaneOf));
   const seconds = ((Date.now() - started) / 1000).toFixed(1);
   for (const lane of lanes.filter((l) => l.examples.length)) {
     if (lane.status !== 0) {
@@ -111,7 +110,7 @@ try {
     console.log(`FAIL docs/${e.file}:${e.line}: output differs\n${lineDiff(expected, actual)}\n`);
   }
   const slowest = examples.filter((e) => e.ms !== undefined).sort((a, b) => b.ms - a.ms).slice(0, 5);
-  console.log(`(${examples.length} examples in ${seconds} s, lanes of ${lanes.map((l) => `${l.examples.length} ${l.name}`).join(' and ')}; ` +
+  console.log(`(${examples.length} examples in ${seconds} s, lanes of ${lanes.map((l) => `${l.examples.length} ${l.name}`).join(', ')}; ` +
     `the slowest: ${slowest.map((e) => `docs/${e.file}:${e.line} ${e.ms} ms`).join(', ')})`);
 } finally {
   fs.rmSync(work, { recursive: true, force: true });
