@@ -77,17 +77,22 @@ int Engine::forInStatement(const CompiledLine& line, int& next) {
     return 0;
   }
   variable->copyFrom(array->at(0));
+  BlockFrame& frame = pushForInFrame(line);
+  if (byName && walked != &owned)
+    frame.iteratedId = source.nameId;
+  else
+    frame.endValue = std::move(owned);
+  return 0;
+}
+
+BlockFrame& Engine::pushForInFrame(const CompiledLine& line) {
   BlockFrame& frame = blocks_.emplace_back();
   frame.kind = BlockKind::For;
   frame.nameId = line.nameId;
   frame.startLine = currentLine_;
   frame.endLine = line.endLine;
   frame.index = 0;
-  if (byName && walked != &owned)
-    frame.iteratedId = source.nameId;
-  else
-    frame.endValue = std::move(owned);
-  return 0;
+  return frame;
 }
 
 int Engine::stepForIn(BlockFrame& frame, Variant& variable, int& next) {

@@ -303,6 +303,8 @@ class Engine : public ErrorReporter {
   int forInObject(const CompiledLine& line, ObjectValue& object, Variant& variable, int& next);
   int stepEnumerator(BlockFrame& frame, Variant& variable, int& next);
   int stepForIn(BlockFrame& frame, Variant& variable, int& next);
+  // The frame of a For...In loop that has a first item.
+  BlockFrame& pushForInFrame(const CompiledLine& line);
   // Whether the case's values take `subject`; 1 when one of them failed.
   int caseMatches(const CompiledExpression& e, const CompiledLine::Branch& branch, const Variant& subject,
                   bool& matched);

@@ -146,13 +146,7 @@ int Engine::forInObject(const CompiledLine& line, ObjectValue& object, Variant& 
     return 0;
   }
   variable = std::move(item);
-  BlockFrame& frame = blocks_.emplace_back();
-  frame.kind = BlockKind::For;
-  frame.nameId = line.nameId;
-  frame.startLine = currentLine_;
-  frame.endLine = line.endLine;
-  frame.index = 0;
-  frame.endValue = std::move(enumerator);
+  pushForInFrame(line).endValue = std::move(enumerator);
   return 0;
 }
 
