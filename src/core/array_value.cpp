@@ -21,7 +21,7 @@ bool ArrayValue::allocate(std::span<const int32_t> sizes) {
 void ArrayValue::clear() noexcept {
   // Swap out first so that the elements are gone even if one of them owned
   // something referring back here.
-  std::vector<Variant> dropped;
+  std::vector<Variant, small_blocks::Allocator<Variant>> dropped;
   dropped.swap(elements_);
   sizes_.clear();
 }

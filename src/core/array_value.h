@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "core/small_blocks.h"
 #include "core/variant.h"
 
 namespace wexlar {
@@ -25,6 +26,11 @@ class ArrayValue {
   ArrayValue(ArrayValue&&) noexcept = default;
   ArrayValue& operator=(const ArrayValue&) = default;
   ArrayValue& operator=(ArrayValue&&) noexcept = default;
+
+  // Array objects come and go with every split and every array a function
+  // returns: they take small blocks.
+  static void* operator new(std::size_t bytes) { return small_blocks::allocate(bytes); }
+  static void operator delete(void* block, std::size_t bytes) noexcept { small_blocks::release(block, bytes); }
 
   // Drops every element and takes the new shape with all elements Int32 0.
   // Fails (returning false and leaving the array without shape) when there are
@@ -56,8 +62,8 @@ class ArrayValue {
   std::span<const Variant> elements() const noexcept { return elements_; }
 
  private:
-  std::vector<int32_t> sizes_;
-  std::vector<Variant> elements_;
+  std::vector<int32_t, small_blocks::Allocator<int32_t>> sizes_;
+  std::vector<Variant, small_blocks::Allocator<Variant>> elements_;
 };
 
 }  // namespace wexlar

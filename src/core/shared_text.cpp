@@ -1,7 +1,8 @@
 #include "core/shared_text.h"
 
+#include "core/small_blocks.h"
+
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -18,16 +19,16 @@ void SharedText::setCapacityLimit(std::size_t bytes) noexcept {
 
 SharedText::Block* SharedText::allocate(std::size_t capacity) {
   if (capacity > capacityLimit) throw std::bad_alloc();
-  void* memory = std::malloc(sizeof(Block) + capacity);
-  if (!memory) throw std::bad_alloc();
-  auto* block = static_cast<Block*>(memory);
+  auto* block = static_cast<Block*>(small_blocks::allocate(sizeof(Block) + capacity));
   block->refs = 1;
   block->length = 0;
   block->capacity = static_cast<uint32_t>(capacity);
   return block;
 }
 
-void SharedText::deallocate(Block* block) noexcept { std::free(block); }
+void SharedText::deallocate(Block* block) noexcept {
+  small_blocks::release(block, sizeof(Block) + block->capacity);
+}
 
 SharedText SharedText::make(std::string_view text, std::size_t capacity) {
   if (capacity < text.size() + 1) capacity = text.size() + 1;

@@ -236,7 +236,7 @@ int32_t ExpressionCompiler::plainOperand(const TokenView& t, int& pos) {
       break;
     case TokenKind::StringLiteral:
       n.kind = Kind::Text;
-      n.value.setString(token.text);
+      n.value.copyFrom(context_.literals.intern(token.text));
       ++pos;
       break;
     case TokenKind::Variable:

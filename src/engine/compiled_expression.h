@@ -20,6 +20,7 @@
 #include "engine/added_words.h"
 #include "engine/builtin_table.h"
 #include "engine/macro_entry.h"
+#include "engine/text_literals.h"
 #include "engine/token_view.h"
 #include "engine/user_functions.h"
 #include "res/script_errors.h"
@@ -106,6 +107,7 @@ struct CompileContext {
   const UserFunctionTable& functions;
   const AddedWords& words;
   const std::vector<bool>& maybeConstant;  // by name id: some Const line declares it
+  TextLiterals& literals;
 };
 
 // Compiles expressions of one line into `out`.

@@ -210,6 +210,7 @@ class Engine : public ErrorReporter {
   // only lines writing one of those check for a constant.
   AddedWords words_;
   std::vector<bool> maybeConstant_;
+  TextLiterals textLiterals_;
   bool maybeConstant(int32_t id) const {
     return static_cast<size_t>(id) < maybeConstant_.size() && maybeConstant_[static_cast<size_t>(id)];
   }

@@ -107,7 +107,7 @@ const CompiledLine* Engine::compileLine(int lineIndex) {
 
 void Engine::compileStatement(CompiledLine& line, const TokenView& t, int pos, int lineIndex) {
   const Token& first = t[pos];
-  ExpressionCompiler compiler(line.code, CompileContext{variables.names(), userFunctions, words_, maybeConstant_});
+  ExpressionCompiler compiler(line.code, CompileContext{variables.names(), userFunctions, words_, maybeConstant_, textLiterals_});
   switch (words_.of(first)) {
     case AddedWord::Switch:
       compileSwitch(line, compiler, t, pos, lineIndex);
