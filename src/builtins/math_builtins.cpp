@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,11 +18,12 @@ namespace wexlar {
 
 namespace {
 
+using Arguments = std::span<const Variant* const>;
+
 // One-argument functions of a double giving a double.
 template <double (*Function)(double)>
-int unaryDouble(BuiltinCall& call) {
-  call.result.setDouble(Function(call.args[0].toDouble()));
-  return 0;
+void unaryDouble(Arguments args, Variant& result) {
+  result.setDouble(Function(args[0]->toDouble()));
 }
 
 double absolute(double x) { return std::fabs(x); }
@@ -33,17 +35,16 @@ double cosine(double x) { return std::cos(x); }
 double tangent(double x) { return std::tan(x); }
 double arcTangent(double x) { return std::atan(x); }
 
-int mathMod(BuiltinCall& call) {
-  const Variant& a = call.args[0];
-  const Variant& b = call.args[1];
+void mathMod(Arguments args, Variant& result) {
+  const Variant& a = *args[0];
+  const Variant& b = *args[1];
   if (a.isInt32() && b.isInt32() && b.int32Value() != 0 && b.int32Value() != -1) {
     // The common case, as truncatedRemainder works it out: a zero keeps a's sign.
     const int32_t x = a.int32Value();
-    call.result.setDouble(std::copysign(static_cast<double>(x % b.int32Value()), static_cast<double>(x)));
-    return 0;
+    result.setDouble(std::copysign(static_cast<double>(x % b.int32Value()), static_cast<double>(x)));
+    return;
   }
-  call.result.setDouble(truncatedRemainder(a.toDouble(), b.toDouble()));
-  return 0;
+  result.setDouble(truncatedRemainder(a.toDouble(), b.toDouble()));
 }
 
 int mathRound(BuiltinCall& call) {
@@ -65,24 +66,23 @@ int mathInt(BuiltinCall& call) {
   return 0;
 }
 
-int mathNumber(BuiltinCall& call) {
-  const Variant& x = call.args[0];
+void mathNumber(Arguments args, Variant& result) {
+  const Variant& x = *args[0];
   if (x.isNumber()) {
-    call.result.copyFrom(x);
-    return 0;
+    result.copyFrom(x);
+    return;
   }
   const std::string_view text = x.toText();
   if (text.find('.') != std::string_view::npos) {
-    call.result.setDouble(parseLeadingDouble(text));
-    return 0;
+    result.setDouble(parseLeadingDouble(text));
+    return;
   }
   const std::int64_t value = parseLeadingInteger(text);
   if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()) {
-    call.result.setInt32(static_cast<std::int32_t>(value));
+    result.setInt32(static_cast<std::int32_t>(value));
   } else {
-    call.result.setInt64(value);
+    result.setInt64(value);
   }
-  return 0;
 }
 
 int mathString(BuiltinCall& call) {
@@ -206,20 +206,20 @@ int mathRandom(BuiltinCall& call) {
 }
 
 constexpr BuiltinDeclaration kMathBindings[] = {
-    {"ABS", &unaryDouble<&absolute>},
-    {"ACOS", &unaryDouble<&arcCosine>},
+    {"ABS", Shortcut<&unaryDouble<&absolute>>{}},
+    {"ACOS", Shortcut<&unaryDouble<&arcCosine>>{}},
     {"ASC", &mathAsc},
-    {"ASIN", &unaryDouble<&arcSine>},
-    {"ATAN", &unaryDouble<&arcTangent>},
+    {"ASIN", Shortcut<&unaryDouble<&arcSine>>{}},
+    {"ATAN", Shortcut<&unaryDouble<&arcTangent>>{}},
     {"BITAND", &bitAnd},
     {"BITNOT", &bitNot},
     {"BITOR", &bitOr},
     {"BITSHIFT", &mathBitShift},
     {"BITXOR", &bitXor},
     {"CHR", &mathChr},
-    {"COS", &unaryDouble<&cosine>},
+    {"COS", Shortcut<&unaryDouble<&cosine>>{}},
     {"DEC", &mathDec},
-    {"EXP", &unaryDouble<&exponential>},
+    {"EXP", Shortcut<&unaryDouble<&exponential>>{}},
     {"HEX", &mathHex},
     {"INT", &mathInt},
     {"ISARRAY", &isArray, BuiltinFlags::InspectsOnly},
@@ -227,15 +227,15 @@ constexpr BuiltinDeclaration kMathBindings[] = {
     {"ISINT", &isInt},
     {"ISNUMBER", &isNumber},
     {"ISSTRING", &isString},
-    {"LOG", &unaryDouble<&naturalLog>},
-    {"MOD", &mathMod},
-    {"NUMBER", &mathNumber},
+    {"LOG", Shortcut<&unaryDouble<&naturalLog>>{}},
+    {"MOD", Shortcut<&mathMod>{}},
+    {"NUMBER", Shortcut<&mathNumber>{}},
     {"RANDOM", &mathRandom},
     {"ROUND", &mathRound},
-    {"SIN", &unaryDouble<&sine>},
-    {"SQRT", &unaryDouble<&squareRoot>},
+    {"SIN", Shortcut<&unaryDouble<&sine>>{}},
+    {"SQRT", Shortcut<&unaryDouble<&squareRoot>>{}},
     {"STRING", &mathString},
-    {"TAN", &unaryDouble<&tangent>},
+    {"TAN", Shortcut<&unaryDouble<&tangent>>{}},
 };
 
 }  // namespace

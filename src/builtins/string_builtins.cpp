@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,61 +30,57 @@ void setWholeText(Variant& result, const Variant& source) {
   }
 }
 
-int stringLen(BuiltinCall& call) {
-  call.result.setInt32(static_cast<std::int32_t>(call.args[0].toText().size()));
-  return 0;
+using Arguments = std::span<const Variant* const>;
+
+void stringLen(Arguments args, Variant& result) {
+  result.setInt32(static_cast<std::int32_t>(args[0]->toText().size()));
 }
 
-int stringLeft(BuiltinCall& call) {
-  const std::string_view s = call.args[0].toText();
-  const std::int32_t n = call.args[1].toInt32();
-  if (n <= 0) call.result.setString({});
-  else if (static_cast<std::size_t>(n) >= s.size()) setWholeText(call.result, call.args[0]);
-  else call.result.setString(s.substr(0, static_cast<std::size_t>(n)));
-  return 0;
+void stringLeft(Arguments args, Variant& result) {
+  const std::string_view s = args[0]->toText();
+  const std::int32_t n = args[1]->toInt32();
+  if (n <= 0) result.setString({});
+  else if (static_cast<std::size_t>(n) >= s.size()) setWholeText(result, *args[0]);
+  else result.setString(s.substr(0, static_cast<std::size_t>(n)));
 }
 
-int stringRight(BuiltinCall& call) {
-  const std::string_view s = call.args[0].toText();
-  const std::int32_t n = call.args[1].toInt32();
-  if (n <= 0) call.result.setString({});
-  else if (static_cast<std::size_t>(n) >= s.size()) setWholeText(call.result, call.args[0]);
-  else call.result.setString(s.substr(s.size() - static_cast<std::size_t>(n)));
-  return 0;
+void stringRight(Arguments args, Variant& result) {
+  const std::string_view s = args[0]->toText();
+  const std::int32_t n = args[1]->toInt32();
+  if (n <= 0) result.setString({});
+  else if (static_cast<std::size_t>(n) >= s.size()) setWholeText(result, *args[0]);
+  else result.setString(s.substr(s.size() - static_cast<std::size_t>(n)));
 }
 
-int stringMid(BuiltinCall& call) {
-  const std::string_view s = call.args[0].toText();
-  const std::int64_t start = call.args[1].toInt32();
-  const std::int64_t count = call.args.intOr(2, -1);
+void stringMid(Arguments args, Variant& result) {
+  const std::string_view s = args[0]->toText();
+  const std::int64_t start = args[1]->toInt32();
+  const std::int64_t count = args.size() > 2 ? args[2]->toInt32() : -1;
   if (start < 1 || start > static_cast<std::int64_t>(s.size()) || count == 0) {
-    call.result.setString({});
-    return 0;
+    result.setString({});
+    return;
   }
   const std::size_t from = static_cast<std::size_t>(start - 1);
   const std::size_t available = s.size() - from;
   const std::size_t take = count < 0 ? available : std::min<std::size_t>(available, static_cast<std::size_t>(count));
-  if (from == 0 && take == s.size()) setWholeText(call.result, call.args[0]);
-  else call.result.setString(s.substr(from, take));
-  return 0;
+  if (from == 0 && take == s.size()) setWholeText(result, *args[0]);
+  else result.setString(s.substr(from, take));
 }
 
-int stringTrimLeft(BuiltinCall& call) {
-  const std::string_view s = call.args[0].toText();
-  const std::int32_t n = call.args[1].toInt32();
-  if (n == 0) setWholeText(call.result, call.args[0]);
-  else if (n < 0 || static_cast<std::size_t>(n) >= s.size()) call.result.setString({});
-  else call.result.setString(s.substr(static_cast<std::size_t>(n)));
-  return 0;
+void stringTrimLeft(Arguments args, Variant& result) {
+  const std::string_view s = args[0]->toText();
+  const std::int32_t n = args[1]->toInt32();
+  if (n == 0) setWholeText(result, *args[0]);
+  else if (n < 0 || static_cast<std::size_t>(n) >= s.size()) result.setString({});
+  else result.setString(s.substr(static_cast<std::size_t>(n)));
 }
 
-int stringTrimRight(BuiltinCall& call) {
-  const std::string_view s = call.args[0].toText();
-  const std::int32_t n = call.args[1].toInt32();
-  if (n == 0) setWholeText(call.result, call.args[0]);
-  else if (n < 0 || static_cast<std::size_t>(n) >= s.size()) call.result.setString({});
-  else call.result.setString(s.substr(0, s.size() - static_cast<std::size_t>(n)));
-  return 0;
+void stringTrimRight(Arguments args, Variant& result) {
+  const std::string_view s = args[0]->toText();
+  const std::int32_t n = args[1]->toInt32();
+  if (n == 0) setWholeText(result, *args[0]);
+  else if (n < 0 || static_cast<std::size_t>(n) >= s.size()) result.setString({});
+  else result.setString(s.substr(0, s.size() - static_cast<std::size_t>(n)));
 }
 
 int stringInStr(BuiltinCall& call) {
@@ -245,17 +242,17 @@ constexpr BuiltinDeclaration kStringBindings[] = {
     {"STRINGISSPACE", &classifyEveryByte<&isWhiteSpaceByte>},
     {"STRINGISUPPER", &classifyEveryByte<&isCodePageUpper>},
     {"STRINGISXDIGIT", &classifyEveryByte<&isHexDigitByte>},
-    {"STRINGLEFT", &stringLeft},
-    {"STRINGLEN", &stringLen},
+    {"STRINGLEFT", Shortcut<&stringLeft>{}},
+    {"STRINGLEN", Shortcut<&stringLen>{}},
     {"STRINGLOWER", &stringLower},
-    {"STRINGMID", &stringMid},
+    {"STRINGMID", Shortcut<&stringMid>{}},
     {"STRINGREPLACE", &stringReplace},
-    {"STRINGRIGHT", &stringRight},
+    {"STRINGRIGHT", Shortcut<&stringRight>{}},
     {"STRINGSPLIT", &stringSplit},
     {"STRINGSTRIPCR", &stringStripCR},
     {"STRINGSTRIPWS", &stringStripWS},
-    {"STRINGTRIMLEFT", &stringTrimLeft},
-    {"STRINGTRIMRIGHT", &stringTrimRight},
+    {"STRINGTRIMLEFT", Shortcut<&stringTrimLeft>{}},
+    {"STRINGTRIMRIGHT", Shortcut<&stringTrimRight>{}},
     {"STRINGUPPER", &stringUpper},
 };
 

@@ -28,6 +28,10 @@ void ArrayValue::clear() noexcept {
 
 int64_t ArrayValue::flatIndex(std::span<const int32_t> subscripts) const noexcept {
   if (sizes_.empty() || subscripts.size() != sizes_.size()) return -1;
+  if (subscripts.size() == 1) {
+    // Most arrays have one dimension.
+    return subscripts[0] >= 0 && subscripts[0] < sizes_[0] ? subscripts[0] : -1;
+  }
   int64_t slot = 0;
   for (std::size_t i = 0; i < subscripts.size(); ++i) {
     if (subscripts[i] < 0 || subscripts[i] >= sizes_[i]) return -1;

@@ -116,7 +116,7 @@ double Variant::toDouble() const noexcept {
   }
 }
 
-int32_t Variant::toInt32() const noexcept {
+int32_t Variant::convertToInt32() const noexcept {
   switch (type_) {
     case VariantType::Int32: return value_.i32;
     case VariantType::Int64: return static_cast<int32_t>(value_.i64);

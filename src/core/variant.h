@@ -148,7 +148,8 @@ class Variant {
   }
   const char* c_str() const { return toText().data(); }
   double toDouble() const noexcept;
-  int32_t toInt32() const noexcept;
+  // Inline for an Int32 (subscripts, counts): the rest out of line.
+  int32_t toInt32() const noexcept { return type_ == VariantType::Int32 ? value_.i32 : convertToInt32(); }
   int64_t toInt64() const noexcept;
   bool isTrue() const noexcept;
 
@@ -239,6 +240,7 @@ class Variant {
   void copyArrayFrom(const Variant& other);
   void copyOwningFrom(const Variant& other);
   std::string_view uncachedText() const;
+  int32_t convertToInt32() const noexcept;
   void fillTextCache() const;
 
   Value value_;

@@ -2,6 +2,7 @@
 // A built-in's whole view of the interpreter: its arguments, its result and
 // @error, and the few engine services a handler may use. Handlers include
 // this header only, never the engine's.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -152,5 +153,22 @@ class BuiltinCall {
 
 // Returns 0, or 1 after a script error was raised through the call.
 using BuiltinHandler = int (*)(BuiltinCall& call);
+
+// The whole work of a built-in that only reads its arguments and never fails
+// (no @error, no @extended, no engine service): `args` are the arguments
+// given, `result` is none of them. A call of such a built-in skips the
+// argument list and reads plain variables where they lie.
+using BuiltinShortcut = void (*)(std::span<const Variant* const> args, Variant& result);
+
+// The handler of a built-in made of its shortcut.
+template <BuiltinShortcut shortcut>
+int handlerOf(BuiltinCall& call) {
+  constexpr std::size_t kMost = 4;
+  std::array<const Variant*, kMost> values{};
+  const std::size_t count = call.args.size() < kMost ? call.args.size() : kMost;
+  for (std::size_t i = 0; i < count; ++i) values[i] = &call.args[i];
+  shortcut(std::span<const Variant* const>(values.data(), count), call.result);
+  return 0;
+}
 
 }  // namespace wexlar

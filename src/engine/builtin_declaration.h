@@ -25,14 +25,25 @@ constexpr bool hasFlag(BuiltinFlags flags, BuiltinFlags flag) {
   return (static_cast<uint8_t>(flags) & static_cast<uint8_t>(flag)) != 0;
 }
 
+// Names a shortcut in a declaration: {"MOD", Shortcut<&mathMod>{}}.
+template <BuiltinShortcut>
+struct Shortcut {};
+
 struct BuiltinDeclaration {
   int index;  // row of the name table
   BuiltinHandler handler;
   BuiltinFlags flags;
+  BuiltinShortcut shortcut = nullptr;
 
   consteval BuiltinDeclaration(std::string_view upperName, BuiltinHandler handlerFunction,
                                BuiltinFlags handlerFlags = BuiltinFlags::None)
       : index(checkedIndex(upperName)), handler(handlerFunction), flags(handlerFlags) {}
+  // A built-in that is all shortcut (see BuiltinShortcut): its handler is
+  // made of it.
+  template <BuiltinShortcut shortcutFunction>
+  consteval BuiltinDeclaration(std::string_view upperName, Shortcut<shortcutFunction>)
+      : index(checkedIndex(upperName)), handler(&handlerOf<shortcutFunction>), flags(BuiltinFlags::None),
+        shortcut(shortcutFunction) {}
 
  private:
   static consteval int checkedIndex(std::string_view upperName) {

@@ -13,7 +13,7 @@ std::vector<BuiltinEntry>& rows() {
     std::vector<BuiltinEntry> named;
     named.reserve(kBuiltinCount);
     for (const BuiltinName& row : builtinNames())
-      named.push_back(BuiltinEntry{row.name, nullptr, row.minArgs, row.maxArgs, false, false});
+      named.push_back(BuiltinEntry{row.name, nullptr, row.minArgs, row.maxArgs, false, false, nullptr});
     return named;
   }();
   return table;
@@ -33,6 +33,7 @@ void registerBuiltinFamilies(std::span<const BuiltinFamily> families) {
       BuiltinEntry& entry = table[static_cast<size_t>(declaration.index)];
       if (entry.handler) continue;  // bound twice: the binding test names it
       entry.handler = declaration.handler;
+      entry.shortcut = declaration.shortcut;
       entry.inspectsOnly = hasFlag(declaration.flags, BuiltinFlags::InspectsOnly);
       entry.keepsWritesPending = hasFlag(declaration.flags, BuiltinFlags::KeepsWritesPending);
     }

@@ -22,6 +22,8 @@ struct BuiltinEntry {
   // Calls leave the writes gathered in the script's file handles where they
   // are (see FileHandleTable::flushWrites).
   bool keepsWritesPending;
+  // The handler's whole work without an argument list, or nullptr.
+  BuiltinShortcut shortcut;
 };
 
 // A family of built-ins: its handlers, each declared by name.

@@ -412,6 +412,7 @@ class Engine : public ErrorReporter {
   // A ByRef argument: its variable and, for an element, its subscripts.
   int resolveReference(const CompiledExpression& e, const ExpressionNode& n, ReferenceArgument& ref);
   int callCompiledBuiltin(const CompiledExpression& e, const ExpressionNode& n, Variant& out);
+  int callShortcut(const CompiledExpression& e, const ExpressionNode& n, Variant& out);
   int callCompiledUser(const CompiledExpression& e, const ExpressionNode& n, Variant& out);
   int callWithReferences(const CompiledExpression& e, const ExpressionNode& n, const UserFunction& function,
                          Variant& out);
