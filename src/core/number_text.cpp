@@ -44,6 +44,10 @@ uint64_t wrappingDecimal(std::string_view text) {
 std::size_t formatDouble(double value, char (&out)[kNumberTextSize]) noexcept {
   if (std::isnan(value)) return copyText("-1.#IND", out);
   if (std::isinf(value)) return copyText(value < 0 ? "-1.#INF" : "1.#INF", out);
+  // A whole number of up to 15 digits (what Mod and Round mostly give) reads
+  // as its digits in this format too; -0 keeps its sign below.
+  if (std::fabs(value) < 1e15 && value == std::trunc(value) && !(value == 0 && std::signbit(value)))
+    return formatInteger(static_cast<int64_t>(value), out);
   char raw[kNumberTextSize];
   auto [end, error] = std::to_chars(raw, raw + sizeof raw, value, std::chars_format::general, 15);
   if (error != std::errc()) return copyText("0", out);

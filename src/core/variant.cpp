@@ -106,7 +106,7 @@ void Variant::fillTextCache() const {
   text_ = SharedText::make(std::string_view(buffer, length));
 }
 
-double Variant::toDouble() const noexcept {
+double Variant::convertToDouble() const noexcept {
   switch (type_) {
     case VariantType::Int32: return value_.i32;
     case VariantType::Int64: return static_cast<double>(value_.i64);

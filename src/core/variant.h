@@ -147,7 +147,10 @@ class Variant {
     return uncachedText();
   }
   const char* c_str() const { return toText().data(); }
-  double toDouble() const noexcept;
+  double toDouble() const noexcept {
+    if (type_ == VariantType::Double) return value_.d;
+    return type_ == VariantType::Int32 ? value_.i32 : convertToDouble();
+  }
   // Inline for an Int32 (subscripts, counts): the rest out of line.
   int32_t toInt32() const noexcept { return type_ == VariantType::Int32 ? value_.i32 : convertToInt32(); }
   int64_t toInt64() const noexcept;
@@ -241,6 +244,7 @@ class Variant {
   void copyOwningFrom(const Variant& other);
   std::string_view uncachedText() const;
   int32_t convertToInt32() const noexcept;
+  double convertToDouble() const noexcept;
   void fillTextCache() const;
 
   Value value_;
