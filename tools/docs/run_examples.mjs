@@ -41,10 +41,11 @@ function commandLineHex(...args) {
     path.join(repoRoot, 'tools/launcher/command_line.sh'), ...args], { encoding: 'utf8' });
 }
 
-// Runs one lane's examples; resolves to {status, output}.
-function runLane(dir, count) {
+// Runs one lane's examples, closing the program named after each (none: '');
+// resolves to {status, output}.
+function runLane(dir, count, leftover) {
   const hex = commandLineHex(runner, '/ErrorStdOut', path.join(repoRoot, 'tools/docs/run_examples.wx'),
-    windowsPath(dir), windowsPath(runner), String(kSecondsEach));
+    windowsPath(dir), windowsPath(runner), String(kSecondsEach), ...(leftover ? [leftover] : []));
   return new Promise((resolve) => {
     const child = spawn('wine', [launcher, '--box-wait', '30', hex], { stdio: ['ignore', 'pipe', 'pipe'] });
     let output = '';
@@ -64,7 +65,11 @@ if (!examples.length) {
 // Examples that drive windows, type or click need the desktop to themselves:
 // those of files, processes and the registry may start programs whose windows
 // take the focus, so they run after them. Pure computations run beside.
-const lanes = [{ name: 'desktop', examples: [] }, { name: 'compute', examples: [] }, { name: 'system', examples: [] }];
+// A notepad an example leaves up is closed after it, but only in the lanes
+// that start programs: closing in the compute lane would end, in mid-run, the
+// notepad the desktop lane's example beside it is driving.
+const lanes = [{ name: 'desktop', examples: [], leftover: 'notepad.exe' }, { name: 'compute', examples: [], leftover: '' },
+  { name: 'system', examples: [], leftover: 'notepad.exe' }];
 for (const e of examples) lanes[['desktop', 'compute', 'system'].indexOf(e.kind)].examples.push(e);
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'wexlar-doc-examples-'));
@@ -82,7 +87,7 @@ try {
       fs.writeFileSync(path.join(lane.dir, e.name, 'example.wx'), e.script.replace(/\r?\n/g, '\r\n'));
     });
     fs.writeFileSync(path.join(lane.dir, 'list.txt'), `${lane.examples.map((e) => e.name).join('\r\n')}\r\n`);
-    return runLane(lane.dir, lane.examples.length).then((result) => Object.assign(lane, result));
+    return runLane(lane.dir, lane.examples.length, lane.leftover).then((result) => Object.assign(lane, result));
   };
   const present = (names) => lanes.filter((lane) => names.includes(lane.name) && lane.examples.length);
   await Promise.all(present(['desktop', 'compute']).map(runLaneOf));
