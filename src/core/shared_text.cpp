@@ -1,11 +1,11 @@
 #include "core/shared_text.h"
 
-#include "core/small_blocks.h"
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
+
+#include "core/small_blocks.h"
 
 namespace wexlar {
 

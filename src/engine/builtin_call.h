@@ -160,12 +160,14 @@ using BuiltinHandler = int (*)(BuiltinCall& call);
 // argument list and reads plain variables where they lie.
 using BuiltinShortcut = void (*)(std::span<const Variant* const> args, Variant& result);
 
+// The most arguments a shortcut takes.
+inline constexpr std::size_t kMostShortcutArguments = 4;
+
 // The handler of a built-in made of its shortcut.
 template <BuiltinShortcut shortcut>
 int handlerOf(BuiltinCall& call) {
-  constexpr std::size_t kMost = 4;
-  std::array<const Variant*, kMost> values{};
-  const std::size_t count = call.args.size() < kMost ? call.args.size() : kMost;
+  std::array<const Variant*, kMostShortcutArguments> values{};
+  const std::size_t count = call.args.size() < kMostShortcutArguments ? call.args.size() : kMostShortcutArguments;
   for (std::size_t i = 0; i < count; ++i) values[i] = &call.args[i];
   shortcut(std::span<const Variant* const>(values.data(), count), call.result);
   return 0;

@@ -12,8 +12,6 @@ namespace wexlar {
 
 namespace {
 
-constexpr size_t kMostShortcutArguments = 4;
-
 // An argument a shortcut may read where it lies: running it runs no code.
 bool readsInPlace(const CompiledExpression& e, const ExpressionNode& n) {
   switch (n.kind) {

@@ -33,9 +33,6 @@ void Engine::pumpMessages() {
   }
 }
 
-// The lines from `startLine` until the body returns, the script stops or
-// quits; 1 when a line stopped on a script error. Inlined into run() and
-// runCalledBody(), so a user-function call costs one nesting of calls.
 // A value too big for the memory there is (a string doubled past 4 GB, an
 // array past what can be allocated) ends the script with an error on its
 // line; the values the line had not finished stay as they were.
@@ -48,6 +45,9 @@ void Engine::pumpMessages() {
   return reportError(ScriptError::OutOfMemory, -1);
 }
 
+// The lines from `startLine` until the body returns, the script stops or
+// quits; 1 when a line stopped on a script error. Inlined into run() and
+// runCalledBody(), so a user-function call costs one nesting of calls.
 [[gnu::always_inline]] inline int Engine::runLines(int startLine) {
   returnFlag_ = false;
   int status = 0;
